@@ -1,0 +1,141 @@
+#pragma once
+// Frame definitions, photo loading, the colour effects and the small GDI+ drawing helpers
+// shared by both programs. The exact arithmetic sits in small pure functions beside each routine.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shared/GlobalFramedPhoto.h"
+#include "ui/Bitmap.h"
+#include "ui/GdiPlus.h"
+#include "ui/StringList.h"
+
+namespace lumetta {
+
+// ---- Frame definitions ----------------------------------------------------------------------
+
+// One frame design, read from its definition file.
+struct TPhotoFrame {
+    std::string Name;        // the definition's file name as given to LoadPhotoFrame
+    std::string Filename;    // the frame image, relative to the frame folder
+    bool Orientation = true; // true = portrait, false = landscape
+    THoldRect ImageHold;     // where the photo goes
+    THoldRect TextHold;      // where a note in the frame's text area goes; Left = Top = -1: none
+};
+
+// The names of the installed frame definitions (the editor fills it at start; the agent never does).
+extern ui::StringList FrameList;
+
+// Refills List with the bare names of the "*.ini" files of the frame folder, in the file system's order.
+void ListFrameFiles(ui::StringList& list);
+void ListFrameFilesIn(const std::string& folder, ui::StringList& list);
+
+// False only for "landscape" in any case.
+bool IsPortraitOrientation(std::string_view text);
+
+// Fills frame from the definition Name in the frame folder; a missing file gives the defaults.
+void LoadPhotoFrame(const std::string& name, TPhotoFrame& frame);
+void LoadPhotoFrameFrom(const std::string& folder, const std::string& name, TPhotoFrame& frame);
+
+// ---- Photo loading --------------------------------------------------------------------------
+
+// Status of the most recent LoadPaddedPhoto in the process (Ok = 0: the photo loaded).
+extern Gdiplus::Status LastPhotoStatus;
+
+// The padded canvas of an image W x H: its size and where the image sits on it (the offset is
+// negative where the image is cut).
+struct PaddedCanvasLayout {
+    std::int64_t Width;
+    std::int64_t Height;
+    std::int64_t PhotoX;
+    std::int64_t PhotoY;
+};
+PaddedCanvasLayout PaddedCanvasFor(std::uint32_t width, std::uint32_t height, bool portrait);
+
+// Largest canvas LoadPaddedPhoto makes (pixels); a photo that would need more counts as not loaded.
+inline constexpr std::int64_t MaxPaddedCanvasPixels = std::int64_t{1} << 27;
+
+// Size of the fallback that stands in for a photo that cannot be loaded.
+inline constexpr int FallbackPhotoWidth = 200;
+inline constexpr int FallbackPhotoHeight = 150;
+
+// The photo centred at its natural size on a white 4:3 (landscape) or 3:4 (portrait) 24-bit canvas.
+// Never null: a photo that cannot be loaded gives the padded 200 x 150 fallback and a non-zero
+// LastPhotoStatus.
+ui::GpBitmapPtr LoadPaddedPhoto(const std::string& fileName, bool portrait);
+
+// Integer rectangle of a drawing.
+struct DrawRect {
+    int X;
+    int Y;
+    int Width;
+    int Height;
+    bool operator==(const DrawRect&) const = default;
+};
+
+// 200 x 150 for a landscape thumbnail, 150 x 200 for a portrait one.
+SIZE ThumbnailSize(bool portrait);
+// Where a photo of width x height is drawn on its thumbnail.
+DrawRect ThumbnailPhotoRect(std::uint32_t width, std::uint32_t height, bool portrait);
+
+// The photo scaled into a white thumbnail bitmap of the screen's format.
+std::unique_ptr<ui::Bitmap> MakeThumbnail(Gdiplus::Image& photo, bool portrait);
+
+// The part of a photo photoWidth x photoHeight that the clip (fractions x, y, w, h) cuts out:
+// left and top unrounded, width and height rounded.
+Gdiplus::RectF CropSourceRect(std::uint32_t photoWidth, std::uint32_t photoHeight, double x, double y, double w,
+                              double h);
+
+// The clip of the photo scaled to width x height in a new 24-bit bitmap.
+std::unique_ptr<ui::Bitmap> CropScalePhoto(Gdiplus::Image& photo, int width, int height, double x, double y,
+                                           double w, double h);
+
+// Nearest integer, ties to even.
+double RoundHalfEven(double value);
+
+// ---- Colour effects on 24-bit bitmaps, in place -------------------------------------------------
+
+std::uint8_t ClampByte(std::int64_t value);
+
+// One pixel of a 24-bit row, in its byte order.
+struct Bgr {
+    std::uint8_t B;
+    std::uint8_t G;
+    std::uint8_t R;
+    bool operator==(const Bgr&) const = default;
+};
+
+std::uint8_t BrightnessChannel(std::uint8_t channel, std::int32_t amount);
+std::uint8_t ContrastChannel(std::uint8_t channel, std::int32_t amount);
+Bgr SaturationPixel(Bgr pixel, std::int32_t amount);
+// The channel moved by draw - amount div 2, draw being uniform in 0 to amount - 1.
+std::uint8_t NoiseChannel(std::uint8_t channel, std::int32_t draw, std::int32_t amount);
+// A channel averaged with the inverse of its neighbour's.
+std::uint8_t EmbossChannel(std::uint8_t channel, std::uint8_t neighbour);
+// The tint that sepia gives a pixel whose channels all hold the grey value.
+Bgr SepiaTint(std::uint8_t grey, std::int32_t amount);
+
+void ApplyBrightness(ui::Bitmap& bitmap, std::int32_t amount);
+void ApplyContrast(ui::Bitmap& bitmap, std::int32_t amount);
+void ApplySaturation(ui::Bitmap& bitmap, std::int32_t amount);
+void ApplyColorNoise(ui::Bitmap& bitmap, std::int32_t amount);
+// The neighbour is three columns to the right, or straight across where that lies outside the row
+// (the last three columns, and every column of a bitmap narrower than four). Needs two rows: with
+// fewer it raises ui::GraphicsError before any pixel changes.
+void ApplyEmboss(ui::Bitmap& bitmap);
+void ApplySepia(ui::Bitmap& bitmap, std::int32_t amount);
+
+// ---- Drawing helpers ----------------------------------------------------------------------------
+
+// Fills rect of dc with a two-colour linear gradient, color1 on the left (horizontal) or top edge.
+void FillGradientRect(HDC dc, const RECT& rect, COLORREF color1, COLORREF color2, bool horizontal,
+                      std::uint8_t alpha);
+
+// A PNG resource of the program's own module as a GDI+ bitmap that keeps its own copy of the bytes.
+// Raises ui::ResourceNotFound or ui::OleError.
+ui::GpBitmapPtr LoadPngResource(const std::string& name);
+
+} // namespace lumetta
