@@ -1,0 +1,356 @@
+// The renderer checked on the pixels it returns, with small frames and photos made here.
+#include "shared/GlobalFramedPhoto.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FramedPhotoTestSupport.h"
+#include "shared/LangUnit.h"
+#include "ui/Error.h"
+
+using namespace lumetta;
+using namespace lumetta::test;
+
+namespace {
+
+class ComposeFramedPhotoTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FramesetDirOverride frames{folder.Dir()};
+    ui::GpBitmapPtr redPhoto = MakePhoto(120, 90, OpaqueRed);
+
+    void SetUp() override { LastPhotoStatus = Gdiplus::Ok; }
+    void TearDown() override { LastPhotoStatus = Gdiplus::Ok; }
+
+    TPhotoFrame Frame(const std::string& name, Gdiplus::Bitmap& image, const THoldRect& imageHold,
+                      const THoldRect& textHold = {-1, -1, -1, -1})
+    {
+        WriteFrame(folder, name, image, imageHold, textHold);
+        TPhotoFrame frame;
+        LoadPhotoFrame(name, frame);
+        return frame;
+    }
+
+    // 60 x 45, opaque blue with a transparent hole over ImageHold (10, 8, 50, 38).
+    TPhotoFrame SmallFrame(std::vector<Patch> extra = {})
+    {
+        std::vector<Patch> fills{{10, 8, 40, 30, Transparent}};
+        fills.insert(fills.end(), extra.begin(), extra.end());
+        const ui::GpBitmapPtr image = MakePicture(60, 45, OpaqueBlue, fills);
+        return Frame("small.ini", *image, {10, 8, 50, 38});
+    }
+
+    static ui::GpBitmapPtr Compose(Gdiplus::Image& photo, const TPhotoFrame& frame, const TFramedEffects& fx)
+    {
+        ui::GpBitmapPtr out = ComposeFramedPhoto(photo, TPhotoClipRect{}, frame, fx);
+        EXPECT_TRUE(out);
+        EXPECT_EQ(out->GetPixelFormat(), PixelFormat32bppARGB);
+        return out;
+    }
+};
+
+bool IsRed(const PixelGrid& p, int x, int y)
+{
+    return p.Alpha(x, y) == 255 && p.Red(x, y) > 240 && p.Green(x, y) < 15 && p.Blue(x, y) < 15;
+}
+bool IsBlue(const PixelGrid& p, int x, int y)
+{
+    return p.Alpha(x, y) == 255 && p.Blue(x, y) > 240 && p.Red(x, y) < 15 && p.Green(x, y) < 15;
+}
+
+TEST_F(ComposeFramedPhotoTest, PhotoShowsThroughTheHoleUnderTheFrame)
+{
+    const TPhotoFrame frame = SmallFrame();
+    const ui::GpBitmapPtr out = Compose(*redPhoto, frame, TFramedEffects{});
+    // 60 x 45: d = 37.5, S = 75, the canvas drawn at (37 - 30, 37 - 22) = (7, 15).
+    ASSERT_EQ(out->GetWidth(), 75u);
+    ASSERT_EQ(out->GetHeight(), 75u);
+    const PixelGrid p(*out);
+    const auto at = [](int x, int y) { return std::pair{7 + x, 15 + y}; };
+
+    // Transparent margins around the unturned canvas.
+    for (auto [x, y] : {std::pair{0, 0}, {74, 74}, {6, 30}, {67, 30}, {30, 14}, {30, 60}})
+        EXPECT_EQ(p.Alpha(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {at(0, 0), at(59, 0), at(0, 44), at(59, 44), at(5, 20)}) {
+        EXPECT_TRUE(IsBlue(p, x, y)) << x << "," << y;
+    }
+    // The photo inside the hole...
+    for (auto [x, y] : {at(30, 23), at(12, 10), at(48, 36)})
+        EXPECT_TRUE(IsRed(p, x, y)) << x << "," << y;
+    // ...and under the frame's own pixels where its area reaches e = 2 pixels past the hole.
+    for (auto [x, y] : {at(50, 20), at(51, 20), at(30, 38), at(30, 39)})
+        EXPECT_TRUE(IsBlue(p, x, y)) << x << "," << y;
+}
+
+TEST_F(ComposeFramedPhotoTest, PhotoAreaReachesExtraPixelsPastImageHold)
+{
+    // The hole is larger than ImageHold, so the photo's own edge shows.
+    const ui::GpBitmapPtr image = MakePicture(60, 45, OpaqueBlue, {{10, 8, 48, 36, Transparent}});
+    const TPhotoFrame frame = Frame("wide.ini", *image, {10, 8, 50, 38});
+    for (double zoom : {1.0, 2.0}) {
+        TFramedEffects fx;
+        fx.ZoomRatio = zoom;
+        const ui::GpBitmapPtr out = Compose(*redPhoto, frame, fx);
+        const TFramedGeometry g = FramedGeometry(60, 45, frame.ImageHold, zoom);
+        ASSERT_EQ(out->GetWidth(), static_cast<UINT>(g.Side));
+        const PixelGrid p(*out);
+        const int right = static_cast<int>(g.CanvasLeft + g.PhotoX + g.PhotoW); // first column past the area
+        const int bottom = static_cast<int>(g.CanvasTop + g.PhotoY + g.PhotoH);
+        const int midY = static_cast<int>(g.CanvasTop + 23 * zoom);
+        const int midX = static_cast<int>(g.CanvasLeft + 30 * zoom);
+        // The last e columns (rows) of the area past ImageHold are photo; beyond them the hole is empty.
+        EXPECT_TRUE(IsRed(p, right - g.Extra, midY)) << zoom;
+        EXPECT_TRUE(IsRed(p, midX, bottom - g.Extra)) << zoom;
+        EXPECT_EQ(p.Alpha(right + 1, midY), 0) << zoom;
+        EXPECT_EQ(p.Alpha(midX, bottom + 1), 0) << zoom;
+    }
+}
+
+TEST_F(ComposeFramedPhotoTest, WorkedExampleSizesAndPositions)
+{
+    const ui::GpBitmapPtr image = MakePicture(600, 450, OpaqueBlue, {{50, 40, 500, 370, Transparent}});
+    const TPhotoFrame frame = Frame("big.ini", *image, {50, 40, 550, 410});
+    struct Case {
+        double zoom;
+        UINT side;
+        int left, top, width, height;
+    };
+    for (const Case& c : {Case{1.0, 750, 75, 150, 600, 450}, Case{1.0 / 3, 250, 25, 50, 200, 150},
+                          Case{2.0, 1500, 150, 300, 1200, 900}}) {
+        TFramedEffects fx;
+        fx.ZoomRatio = c.zoom;
+        const ui::GpBitmapPtr out = Compose(*redPhoto, frame, fx);
+        ASSERT_EQ(out->GetWidth(), c.side);
+        ASSERT_EQ(out->GetHeight(), c.side);
+        const PixelGrid p(*out);
+        const int midX = c.left + c.width / 2, midY = c.top + c.height / 2;
+        // The canvas edges, found on the pixels.
+        EXPECT_GT(p.Alpha(c.left, midY), 0) << c.zoom;
+        EXPECT_EQ(p.Alpha(c.left - 1, midY), 0) << c.zoom;
+        EXPECT_GT(p.Alpha(c.left + c.width - 1, midY), 0) << c.zoom;
+        EXPECT_EQ(p.Alpha(c.left + c.width, midY), 0) << c.zoom;
+        EXPECT_GT(p.Alpha(midX, c.top), 0) << c.zoom;
+        EXPECT_EQ(p.Alpha(midX, c.top - 1), 0) << c.zoom;
+        EXPECT_GT(p.Alpha(midX, c.top + c.height - 1), 0) << c.zoom;
+        EXPECT_EQ(p.Alpha(midX, c.top + c.height), 0) << c.zoom;
+        EXPECT_TRUE(IsRed(p, midX, midY)) << c.zoom;
+    }
+}
+
+TEST_F(ComposeFramedPhotoTest, QuarterTurnTurnsTheCanvasClockwise)
+{
+    // A red marker in the frame's top-left corner.
+    const TPhotoFrame frame = SmallFrame({{0, 0, 8, 6, OpaqueRed}});
+    TFramedEffects fx;
+    fx.RotationAngle = 90;
+    const ui::GpBitmapPtr out = Compose(*redPhoto, frame, fx);
+    ASSERT_EQ(out->GetWidth(), 75u);
+    const PixelGrid p(*out);
+    // Upright now: 45 wide and 60 high about the centre (37, 37).
+    EXPECT_EQ(p.Alpha(10, 37), 0);
+    EXPECT_EQ(p.Alpha(64, 37), 0);
+    EXPECT_TRUE(IsBlue(p, 37, 10));
+    EXPECT_TRUE(IsBlue(p, 37, 64));
+    // The top-left corner went to the top right.
+    EXPECT_TRUE(IsRed(p, 56, 9));
+    EXPECT_TRUE(IsBlue(p, 18, 9));
+}
+
+TEST_F(ComposeFramedPhotoTest, NoteShadowIsOnePixelDownAndRightAtZoomTwo)
+{
+    // A transparent frame with a small photo area; the note goes in the text area beside it.
+    const ui::GpBitmapPtr image = MakePicture(100, 60, Transparent);
+    const TPhotoFrame frame = Frame("note.ini", *image, {0, 0, 10, 10}, {20, 10, 100, 60});
+    TFramedEffects fx;
+    fx.ZoomRatio = 2;
+    fx.PhotoNotes = "W";
+    fx.NotesPos = 9;
+    fx.Bold = true;
+    fx.FontSize = 20;
+    fx.FontColor = 0x00FFFFFF;
+    const ui::GpBitmapPtr out = Compose(*redPhoto, frame, fx);
+    const PixelGrid p(*out);
+    const TFramedGeometry g = FramedGeometry(100, 60, frame.ImageHold, 2);
+
+    // Text pixels carry white; pixels of the shadow alone are black at alpha 60 or less.
+    int textMaxX = -1, textMaxY = -1, textMinX = 1 << 20, anyMaxX = -1, anyMaxY = -1, anyMinX = 1 << 20;
+    int shadowOnly = 0;
+    for (int y = static_cast<int>(g.CanvasTop + 20); y < g.CanvasTop + 120; ++y) {
+        for (int x = static_cast<int>(g.CanvasLeft + 40); x < g.CanvasLeft + 200; ++x) {
+            if (p.Alpha(x, y) == 0)
+                continue;
+            anyMaxX = std::max(anyMaxX, x);
+            anyMaxY = std::max(anyMaxY, y);
+            anyMinX = std::min(anyMinX, x);
+            if (p.Red(x, y) > 0) {
+                textMaxX = std::max(textMaxX, x);
+                textMaxY = std::max(textMaxY, y);
+                textMinX = std::min(textMinX, x);
+            } else {
+                ++shadowOnly;
+                EXPECT_LE(p.Alpha(x, y), 60);
+                // Its glyph pixel lies one up and one left.
+                EXPECT_GT(p.Red(x - 1, y - 1), 0) << x << "," << y;
+            }
+        }
+    }
+    ASSERT_GE(textMaxX, 0) << "no note drawn";
+    EXPECT_GT(shadowOnly, 0);
+    EXPECT_EQ(anyMaxX, textMaxX + 1);
+    EXPECT_EQ(anyMaxY, textMaxY + 1);
+    EXPECT_EQ(anyMinX, textMinX);
+}
+
+TEST_F(ComposeFramedPhotoTest, NotePositionsAndColour)
+{
+    // A white photo over the whole frame; the note in a system colour value draws as RGB (8, 0, 0).
+    const ui::GpBitmapPtr image = MakePicture(200, 150, Transparent);
+    const TPhotoFrame frame = Frame("full.ini", *image, {0, 0, 198, 148});
+    const ui::GpBitmapPtr white = MakePhoto(200, 150, OpaqueWhite);
+    const TFramedGeometry g = FramedGeometry(200, 150, frame.ImageHold, 1);
+    struct Box {
+        int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
+        bool exactColour = false;
+    };
+    const auto noteBox = [&](std::uint8_t pos) {
+        TFramedEffects fx;
+        fx.PhotoNotes = "X";
+        fx.NotesPos = pos;
+        fx.Bold = true;
+        fx.FontSize = 30;
+        fx.FontColor = 0xFF000008u;
+        const ui::GpBitmapPtr out = Compose(*white, frame, fx);
+        const PixelGrid p(*out);
+        Box box;
+        for (int y = static_cast<int>(g.CanvasTop); y < g.CanvasTop + 150; ++y) {
+            for (int x = static_cast<int>(g.CanvasLeft); x < g.CanvasLeft + 200; ++x) {
+                if (p.Alpha(x, y) != 255 || p.Red(x, y) > 128)
+                    continue;
+                box.minX = std::min(box.minX, x - static_cast<int>(g.CanvasLeft));
+                box.minY = std::min(box.minY, y - static_cast<int>(g.CanvasTop));
+                box.maxX = std::max(box.maxX, x - static_cast<int>(g.CanvasLeft));
+                box.maxY = std::max(box.maxY, y - static_cast<int>(g.CanvasTop));
+                box.exactColour |= p.At(x, y) == 0xFF080000u;
+            }
+        }
+        return box;
+    };
+    const Box centre = noteBox(4);
+    ASSERT_GE(centre.maxX, 0) << "no note drawn";
+    EXPECT_TRUE(centre.exactColour);
+    EXPECT_NEAR((centre.minX + centre.maxX) / 2.0, 100, 4);
+    EXPECT_NEAR((centre.minY + centre.maxY) / 2.0, 75, 6);
+
+    const Box bottomRight = noteBox(8);
+    EXPECT_GT(bottomRight.maxX, 180);
+    EXPECT_GT(bottomRight.maxY, 130);
+    EXPECT_GT(bottomRight.minX, 100);
+
+    for (std::uint8_t pos : {std::uint8_t{0}, std::uint8_t{12}, std::uint8_t{255}}) {
+        const Box topLeft = noteBox(pos);
+        EXPECT_LT(topLeft.minX, 10) << int(pos);
+        EXPECT_LT(topLeft.minY, 20) << int(pos);
+        EXPECT_LT(topLeft.maxX, 100) << int(pos);
+        EXPECT_LT(topLeft.maxY, 75) << int(pos);
+    }
+}
+
+TEST_F(ComposeFramedPhotoTest, PhotoThatDidNotLoadShowsTheDarkPlaceholder)
+{
+    Messages[17] = "No photo";
+    const ui::GpBitmapPtr photo = LoadPaddedPhoto(folder.Dir() + "missing.jpg", false);
+    ASSERT_NE(LastPhotoStatus, Gdiplus::Ok);
+    const ui::GpBitmapPtr image = MakePicture(320, 120, Transparent);
+    const TPhotoFrame frame = Frame("wide.ini", *image, {0, 0, 318, 118});
+    TFramedEffects fx;
+    fx.PhotoFile = "C:\\x.jpg";
+    const ui::GpBitmapPtr out = Compose(*photo, frame, fx);
+    Messages[17].clear();
+    const PixelGrid p(*out);
+    const TFramedGeometry g = FramedGeometry(320, 120, frame.ImageHold, 1);
+
+    // Dark at the corners of the area; red text in two bands (message, empty line, path) about its middle.
+    const int left = static_cast<int>(g.CanvasLeft), top = static_cast<int>(g.CanvasTop);
+    EXPECT_EQ(p.At(left + 5, top + 5), 0xFF181818u);
+    EXPECT_EQ(p.At(left + 310, top + 110), 0xFF181818u);
+    std::vector<bool> redRow(120);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const int px = left + x, py = top + y;
+            if (p.Red(px, py) > 150 && p.Green(px, py) < 90 && p.Blue(px, py) < 90)
+                redRow[y] = true;
+        }
+    }
+    int bands = 0, first = -1, last = -1;
+    for (int y = 0; y < 120; ++y) {
+        if (redRow[y] && (y == 0 || !redRow[y - 1]))
+            ++bands;
+        if (redRow[y]) {
+            last = y;
+            if (first < 0)
+                first = y;
+        }
+    }
+    EXPECT_EQ(bands, 2);
+    EXPECT_GT(last - first, 30); // three lines of 12-pixel text, the middle one empty
+    EXPECT_NEAR((first + last) / 2.0, 60, 4);
+}
+
+TEST_F(ComposeFramedPhotoTest, FrameImageThatDoesNotLoadGivesOneTransparentPixel)
+{
+    TPhotoFrame frame;
+    frame.Filename = "nothing.png";
+    frame.ImageHold = {10, 8, 50, 38};
+    for (const char* name : {"nothing.png", ""}) {
+        frame.Filename = name;
+        const ui::GpBitmapPtr out = Compose(*redPhoto, frame, TFramedEffects{});
+        ASSERT_EQ(out->GetWidth(), 1u);
+        ASSERT_EQ(out->GetHeight(), 1u);
+        EXPECT_EQ(PixelGrid(*out).At(0, 0), 0u);
+    }
+    // So do zooms that would give no canvas, or one no bitmap can hold.
+    const TPhotoFrame small = SmallFrame();
+    for (double zoom : {0.0, -1.0, 1e9}) {
+        TFramedEffects fx;
+        fx.ZoomRatio = zoom;
+        EXPECT_EQ(Compose(*redPhoto, small, fx)->GetWidth(), 1u) << zoom;
+    }
+}
+
+TEST_F(ComposeFramedPhotoTest, EmbossOfASingleRowRaisesAndLeaksNothing)
+{
+    // No ImageHold: at zoom 1/2 the photo area is e = 1 pixel each way.
+    const ui::GpBitmapPtr image = MakePicture(60, 45, OpaqueBlue);
+    const TPhotoFrame frame = Frame("nohold.ini", *image, {0, 0, 0, 0});
+    TFramedEffects fx;
+    fx.ZoomRatio = 0.5;
+    fx.Emboss = true;
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    EXPECT_THROW(ComposeFramedPhoto(*redPhoto, TPhotoClipRect{}, frame, fx), ui::GraphicsError);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    // Without emboss the sliver renders.
+    fx.Emboss = false;
+    EXPECT_EQ(Compose(*redPhoto, frame, fx)->GetWidth(), 37u); // 30 x 22 (22.5 to even)
+}
+
+TEST_F(ComposeFramedPhotoTest, InputsAreLeftAsTheyWere)
+{
+    const TPhotoFrame frame = SmallFrame();
+    TFramedEffects fx;
+    fx.Brightness = 50;
+    fx.Sepia = true;
+    fx.PhotoNotes = "note";
+    const TPhotoFrame frameBefore = frame;
+    const ui::GpBitmapPtr out = Compose(*redPhoto, frame, fx);
+    EXPECT_EQ(frame.Filename, frameBefore.Filename);
+    EXPECT_EQ(fx.Brightness, 50);
+    const PixelGrid photo(*redPhoto);
+    EXPECT_EQ(photo.At(60, 45), OpaqueRed);
+    // The effects did reach the picture: sepia turns the red photo brownish.
+    const PixelGrid p(*out);
+    EXPECT_FALSE(IsRed(p, 37, 38));
+    EXPECT_EQ(p.Alpha(37, 38), 255);
+}
+
+} // namespace
