@@ -322,16 +322,20 @@ ui::GpBitmapPtr DrawTurnedIntoView(Gdiplus::Image* pic, Gdiplus::Image& frameIma
 
 } // namespace
 
+namespace {
+
+Gdiplus::Status FrameImageStatus(const std::optional<DeclaredSize>& size)
+{
+    return size && HasPixelsWithin(*size, MaxPaddedCanvasPixels) ? Gdiplus::Ok : Gdiplus::UnknownImageFormat;
+}
+
+} // namespace
+
 ui::GpBitmapPtr LoadFrameImage(const TPhotoFrame& frame)
 {
-    const std::string path = FramesetDir + frame.Filename;
-    const std::optional<DeclaredSize> size = DeclaredImageFileSize(path);
-    if (!size || !HasPixelsWithin(*size, MaxPaddedCanvasPixels))
-        return nullptr;
-    ui::GpBitmapPtr image = DecodeImageFile(path);
-    if (!image || image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0 || image->GetHeight() == 0)
-        return nullptr;
-    return image;
+    TLoadedImage loaded;
+    LoadImageFile(FramesetDir + frame.Filename, false, FrameImageStatus, loaded);
+    return std::move(loaded.Image);
 }
 
 Gdiplus::Bitmap* FrameImageCache::Get(const TPhotoFrame& frame)

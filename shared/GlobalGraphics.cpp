@@ -10,6 +10,7 @@
 #include "ui/Error.h"
 #include "ui/Handles.h"
 #include "ui/IniFile.h"
+#include "ui/MemoryStream.h"
 #include "ui/ResourceStream.h"
 
 namespace lumetta {
@@ -125,23 +126,15 @@ Status DeclaredPhotoStatus(const std::optional<DeclaredSize>& size)
 
 std::unique_ptr<TPaddedPhoto> LoadPaddedPhoto(const std::string& fileName, bool portrait)
 {
-    const std::optional<DeclaredSize> declared = DeclaredImageFileSize(fileName);
-    LastPhotoStatus = DeclaredPhotoStatus(declared);
-    if (LastPhotoStatus != Gdiplus::Ok)
-        return FallbackPhoto(portrait);
     // From a copy in memory: the photo lives as long as it is shown, its file must not be held.
-    ui::GpBitmapPtr image;
-    try {
-        image = DecodeImageFile(fileName, true);
-        LastPhotoStatus = image ? image->GetLastStatus() : Gdiplus::Win32Error;
-    } catch (const ui::OleError&) {
-        LastPhotoStatus = Gdiplus::OutOfMemory;
-    }
-    if (LastPhotoStatus != Gdiplus::Ok || image->GetWidth() == 0 || image->GetHeight() == 0)
+    TLoadedImage loaded;
+    LastPhotoStatus = LoadImageFile(fileName, true, DeclaredPhotoStatus, loaded);
+    if (LastPhotoStatus != Gdiplus::Ok)
         return FallbackPhoto(portrait);
     // Pixels that cannot be read (out of memory) count as not loaded.
     try {
-        return std::make_unique<TPaddedPhoto>(std::move(image), UprightTurn(declared->Orientation), portrait);
+        return std::make_unique<TPaddedPhoto>(std::move(loaded.Image), UprightTurn(loaded.Declared->Orientation),
+                                              portrait);
     } catch (const std::bad_alloc&) {
     } catch (const ui::GraphicsError&) {
     }
@@ -366,59 +359,63 @@ void FillGradientRect(HDC dc, const RECT& rect, COLORREF color1, COLORREF color2
         graphics.FillRectangle(&brush, area);
 }
 
-namespace {
-
-struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-
-// The whole of a file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+std::shared_ptr<const std::string> ReadFileBytes(const std::string& path)
 {
     const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
-        return false;
+        return nullptr;
     const ui::KernelHandle file(opened);
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        return nullptr;
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    return bytes.empty() || (ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                             read == bytes.size());
+    if (!bytes->empty() &&
+        !(ReadFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr) && read == bytes->size()))
+        return nullptr;
+    return bytes;
 }
 
-} // namespace
-
-ui::GpBitmapPtr DecodeImageFile(const std::string& path, bool colorManaged)
+ui::GpBitmapPtr DecodeImageBytes(std::shared_ptr<const std::string> bytes, bool colorManaged)
 {
-    std::string bytes;
-    return ReadWholeFile(path, bytes) ? DecodeImageBytes(bytes, colorManaged) : nullptr;
-}
-
-ui::GpBitmapPtr DecodeImageBytes(std::string_view bytes, bool colorManaged)
-{
-    IStream* created = nullptr;
-    HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &created);
-    if (FAILED(result))
-        throw ui::OleError(result);
-    // The bitmap takes its own reference: the memory lives as long as it does.
-    std::unique_ptr<IStream, ComRelease> stream(created);
-    result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
-    if (FAILED(result))
-        throw ui::OleError(result);
-    LARGE_INTEGER start{};
-    result = stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    if (FAILED(result))
-        throw ui::OleError(result);
+    // The bitmap takes its own reference to the stream, and the stream shares the bytes.
+    const ui::ComPtr<IStream> stream = ui::MakeMemoryStream(std::move(bytes));
     return ui::GpBitmapPtr(new Gdiplus::Bitmap(stream.get(), colorManaged ? TRUE : FALSE));
+}
+
+Status LoadImageFile(const std::string& path, bool colorManaged, const ImageJudge& judge, TLoadedImage& loaded)
+{
+    loaded = {};
+    // Judged on the file first, so that a file no decoder should see is never read whole.
+    Status status = judge(DeclaredImageFileSize(path));
+    if (status != Gdiplus::Ok)
+        return status;
+    try {
+        const std::shared_ptr<const std::string> bytes = ReadFileBytes(path);
+        if (!bytes)
+            return Gdiplus::Win32Error;
+        // Judged again on the copy: the decoder reads the copy, and the file may have changed.
+        loaded.Declared = DeclaredImageSize(*bytes);
+        status = judge(loaded.Declared);
+        if (status != Gdiplus::Ok)
+            return status;
+        loaded.Image = DecodeImageBytes(bytes, colorManaged);
+    } catch (const std::bad_alloc&) {
+        return Gdiplus::OutOfMemory;
+    }
+    status = loaded.Image->GetLastStatus();
+    if (status == Gdiplus::Ok && (loaded.Image->GetWidth() == 0 || loaded.Image->GetHeight() == 0))
+        status = Gdiplus::InvalidParameter;
+    if (status != Gdiplus::Ok)
+        loaded.Image.reset();
+    return status;
 }
 
 ui::GpBitmapPtr LoadPngResource(const std::string& name)
 {
     const ui::ResourceStream resource(GetModuleHandleA(nullptr), name, "PNG");
-    return DecodeImageBytes(std::string_view(static_cast<const char*>(resource.Data()), resource.Size()));
+    return DecodeImageBytes(std::make_shared<const std::string>(static_cast<const char*>(resource.Data()), resource.Size()));
 }
 
 void DrawCentredOver(ui::Bitmap& box, Gdiplus::Bitmap& image, COLORREF background)

@@ -13,7 +13,8 @@
 //        LZW code size at most 8 (the decoder's code table holds 12 bits); colour tables follow
 //        from 3 bits and are at most 768 bytes.
 //  BMP   size and bit count (rows of the file's bits or the decoder's 32, whichever is wider);
-//        colours used at most 256 (the decoder reads that many palette entries).
+//        colours used at most 256 (the decoder reads that many palette entries), and the colour
+//        table there in full; the pixel-data offset inside the file.
 //  TIFF  every directory of the chain (at most 1024, each once, 65536 entries in all), since
 //        the decoder may show any: size, bits per sample (at most 64; a palette at most 8) times
 //        samples; tiles no larger than the picture (to a multiple of 16) or 1024, whichever is
@@ -377,11 +378,13 @@ Size GifSize(FieldReader& in)
 }
 
 // Both header versions: the old one with 16-bit sizes, and every later one with 32-bit sizes
-// (negative height: rows top down).
+// (negative height: rows top down). The colour table after the header (and the three masks of a
+// bit-field bitmap with the 40-byte header before it) must be there: the decoder reads it whole.
 Size BmpSize(FieldReader& in, std::uint64_t start)
 {
+    constexpr std::uint32_t bitFields = 3;
     const std::uint32_t headerSize = in.U32(start);
-    std::uint64_t width = 0, height = 0, bitCount = 0, coloursUsed = 0;
+    std::uint64_t width = 0, height = 0, bitCount = 0, coloursUsed = 0, masks = 0;
     if (headerSize == 12) {
         width = in.U16(start + 4);
         height = in.U16(start + 6);
@@ -395,6 +398,8 @@ Size BmpSize(FieldReader& in, std::uint64_t start)
         bitCount = in.U16(start + 14);
         if (headerSize >= 36)
             coloursUsed = in.U32(start + 32);
+        if (headerSize == 40 && in.U32(start + 16) == bitFields)
+            masks = 12;
     } else {
         return std::nullopt;
     }
@@ -402,7 +407,20 @@ Size BmpSize(FieldReader& in, std::uint64_t start)
         return std::nullopt;
     if (coloursUsed > 256 || !BufferFits(width, height, std::max<std::uint64_t>(bitCount, 32)))
         return Refused(width, height);
+    const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : bitCount >= 1 && bitCount <= 8 ? 1u << bitCount : 0;
+    const std::uint64_t tableBytes = colours * (headerSize == 12 ? 3 : 4) + masks;
+    if (tableBytes != 0 && !in.HasRange(start + headerSize, tableBytes))
+        return std::nullopt;
     return Checked(in, width, height);
+}
+
+// A bitmap file: its pixels start where its file header says, which must lie inside the file.
+Size BmpFileSize(FieldReader& in)
+{
+    const std::uint64_t pixelOffset = in.U32(10);
+    if (!in.Ok() || !in.Has(pixelOffset))
+        return std::nullopt;
+    return BmpSize(in, 14);
 }
 
 // One directory's fields that size the decoder's buffers.
@@ -608,7 +626,10 @@ Size IcoSize(FieldReader& in)
         const std::uint64_t headerLength = png ? PngHeaderLength : in.U32(image);
         if (!in.Ok() || !in.HasRange(image, length) || headerLength > length)
             return std::nullopt;
-        const Size inner = png ? PngSize(in, image) : BmpSize(in, image);
+        // A bitmap's colour table must lie inside its entry.
+        WindowSource entryBytes(in.Source(), image, length);
+        FieldReader entryFields(entryBytes);
+        const Size inner = png ? PngSize(in, image) : BmpSize(entryFields, 0);
         if (!inner)
             return std::nullopt;
         size.Width = std::max(size.Width, inner->Width);
@@ -715,7 +736,7 @@ std::optional<DeclaredSize> DeclaredImageSize(ByteSource& bytes)
     if (in.Matches(0, "GIF87a") || in.Matches(0, "GIF89a"))
         return GifSize(in);
     if (in.Matches(0, "BM"))
-        return BmpSize(in, 14);
+        return BmpFileSize(in);
     const bool littleTiff = in.Matches(0, std::string_view("II*\0", 4));
     if (littleTiff || in.Matches(0, std::string_view("MM\0*", 4))) {
         Size size = TiffSize(in, !littleTiff);

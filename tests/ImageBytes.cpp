@@ -217,15 +217,18 @@ std::string AnimatedGif(int frames, std::uint16_t width, std::uint16_t height, b
 
 std::string BmpInfo(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t coloursUsed)
 {
-    return Bytes().Text("BM").U32(54).U32(0).U32(54)
+    // The colour table the header asks for (no more than 256 entries written), then a row's start.
+    const std::uint32_t colours = coloursUsed != 0 ? coloursUsed : bitCount <= 8 ? 1u << bitCount : 0;
+    const std::uint32_t table = 4 * std::min<std::uint32_t>(colours, 256);
+    return Bytes().Text("BM").U32(54 + table + 4).U32(0).U32(54 + table)
         .U32(40).U32(static_cast<std::uint32_t>(width)).U32(static_cast<std::uint32_t>(height)).U16(1).U16(bitCount)
-        .Zeros(16).U32(coloursUsed).U32(0)
+        .Zeros(16).U32(coloursUsed).U32(0).Zeros(table + 4)
         .Data();
 }
 
 std::string BmpCore(std::uint16_t width, std::uint16_t height)
 {
-    return Bytes().Text("BM").U32(26).U32(0).U32(26).U32(12).U16(width).U16(height).U16(1).U16(24).Data();
+    return Bytes().Text("BM").U32(29).U32(0).U32(26).U32(12).U16(width).U16(height).U16(1).U16(24).Zeros(3).Data();
 }
 
 TiffWriter::TiffWriter(bool bigEndian) : bigEndian_(bigEndian), bytes_(bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4))

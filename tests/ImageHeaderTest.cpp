@@ -92,6 +92,14 @@ TEST(ImageHeader, HeadersThatCannotBeReadGiveNoSize)
     noHeight[35] = 0; // tag 257 becomes 1
     const std::string manyIcons = Bytes().U16(0).U16(1).U16(2000).Zeros(16 * 2000).Data();
     const std::string iconOutside = Bytes().U16(0).U16(1).U16(1).U8(16).U8(16).Zeros(6).U32(40).U32(4000).Data();
+    // Decoders seek to a bitmap's pixels and read its colour table wherever the header says.
+    const auto pixelsAt = [](std::uint32_t offset) {
+        std::string bmp = BmpInfo(16, 16);
+        bmp.replace(10, 4, Bytes().U32(offset).Data());
+        return bmp;
+    };
+    const std::string shortTable = BmpInfo(16, 16, 8).substr(0, 54 + 1000);
+    const std::string iconTable = IconDib(16, 32).replace(14, 2, Bytes().U16(8).Data()) + std::string(600, '\0');
     for (const auto& [bytes, what] : std::vector<std::pair<std::string, const char*>>{
              {"", "empty"},
              {"\xFF\xD8", "bare jpeg start"},
@@ -109,6 +117,12 @@ TEST(ImageHeader, HeadersThatCannotBeReadGiveNoSize)
              {Bytes().U16(0).U16(1).U16(0).Data(), "icon without entries"},
              {manyIcons, "icon directory past any real icon's"},
              {iconOutside, "icon entry pointing outside the file"},
+             {pixelsAt(1000000000), "bmp pixels 1e9 bytes in"},
+             {pixelsAt(0x80000000), "bmp pixels 2 GiB in"},
+             {pixelsAt(static_cast<std::uint32_t>(BmpInfo(16, 16).size())), "bmp pixels just past the end"},
+             {shortTable, "bmp colour table cut short"},
+             {BmpInfo(16, 16, 24, 200).substr(0, 54 + 799), "bmp of 200 colours used cut short"},
+             {Ico(16, 16, iconTable) + std::string(1024, '\0'), "icon bitmap whose colour table passes its entry"},
              {Wmf(100, 100, 0), "wmf with no units per inch"},
              {Bytes().U16(1).U16(9).U16(0x300).Zeros(12).Data(), "wmf without a placeable header"},
              {"just some text, no picture", "text"},
