@@ -74,6 +74,13 @@ int main(int argc, char** argv)
                CropScalePhoto(*padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), clip.X, clip.Y,
                               clip.W, clip.H);
            }));
+    // A stored clip far outside the canvas (any stored record is input) costs what an ordinary one does.
+    for (const auto& [name, width] : {std::pair{"  crop and scale, a clip 4 canvases wide", 4.0},
+                                      std::pair{"  crop and scale, a clip 50 canvases wide", 50.0}})
+        Report(name, MedianMs(runs, [&, width = width] {
+                   CropScalePhoto(*padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), 0, 0, width,
+                                  width);
+               }));
     const auto part = CropScalePhoto(*padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), clip.X,
                                      clip.Y, clip.W, clip.H);
     Report("  six effects", MedianMs(runs, [&] {

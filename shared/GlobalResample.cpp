@@ -75,15 +75,15 @@ void AddAveragingTaps(TAxisTaps& taps, const TCanvasAxis& axis, double x0, doubl
     const double canvas = axis.CanvasLength;
     if (x1 < x0)
         std::swap(x0, x1);
-    // Beyond the canvas's ends the picture mirrors, as the platform's scaler reads past the edges.
+    // Beyond the canvas's ends the picture mirrors at the edges, as the platform's scaler reads past
+    // them: [x0, x1) before the start shows [-x1, -x0), past the end [2c - x1, 2c - x0), each cut
+    // to the canvas, so that a box far outside takes no more than its own width.
     struct Span {
         double a, b;
     };
     Span spans[3] = {{std::max(x0, 0.0), std::min(x1, canvas)},
-                     {0.0, std::clamp(-x0, 0.0, canvas)},
-                     {std::clamp(2 * canvas - x1, 0.0, canvas), canvas}};
-    if (x1 <= canvas)
-        spans[2] = {0, 0};
+                     {std::clamp(-x1, 0.0, canvas), std::clamp(-x0, 0.0, canvas)},
+                     {std::clamp(2 * canvas - x1, 0.0, canvas), std::clamp(2 * canvas - x0, 0.0, canvas)}};
     double total = 0;
     for (const Span& span : spans)
         total += std::max(0.0, span.b - span.a);

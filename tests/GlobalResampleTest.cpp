@@ -45,6 +45,10 @@ TEST(Resample, EachOutputPixelCopiesAveragesOrInterpolatesTheCanvas)
         {"past the last centre, the edge", two, 0, 2, 4, 3, {{1, 1.0f}}, 1},
         {"far past the canvas, still its edge", two, 1e9, 1, 3, 2, {{1, 1.0f}}, 1},
         {"half and half at the white's border", narrow, 0.5, 1, 2, 0, {{0, 0.5f}}, 0.5f},
+        // A box wholly past either end takes its own mirror image, no more.
+        {"past the end, mirrored at the edge", whole, 12, 4, 2, 0, {{6, 0.25f}, {7, 0.5f}, {8, 0.25f}}, 1},
+        {"before the start, mirrored at the edge", whole, -6, 4, 2, 0, {{4, 0.25f}, {5, 0.5f}, {6, 0.25f}}, 1},
+        {"past the mirror image too, the edge", whole, 1e6, 4, 2, 1, {{9, 1.0f}}, 1},
     };
     for (const auto& c : cases) {
         const TAxisTaps taps = CanvasAxisTaps(c.axis, c.start, c.length, c.count);
@@ -54,6 +58,21 @@ TEST(Resample, EachOutputPixelCopiesAveragesOrInterpolatesTheCanvas)
             got.emplace_back(taps.First[c.output] + q, taps.Weights[taps.Offset[c.output] + q]);
         EXPECT_EQ(got, c.taps) << c.what;
         EXPECT_EQ(taps.PhotoShare[c.output], c.photoShare) << c.what;
+    }
+}
+
+TEST(Resample, AClipFarOutsideTheCanvasTakesNoMoreThanAnOrdinaryOne)
+{
+    // A stored clip of 50 canvas widths: each output pixel covers 100 canvas pixels, but in all
+    // they read no more than the canvas and its mirror images either side hold, once each (and a
+    // pixel more at each box's edges); a box past those takes the edge pixel alone.
+    const TCanvasAxis axis{1000, 0, 1000, 1, 1000, false};
+    for (const double start : {0.0, -25000.0, 1e7}) {
+        const TAxisTaps taps = CanvasAxisTaps(axis, start, 50000, 500);
+        std::uint64_t read = 0;
+        for (const std::uint32_t count : taps.Count)
+            read += count;
+        EXPECT_LE(read, 3 * 1000 + 2 * 500u) << start;
     }
 }
 
