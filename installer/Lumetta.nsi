@@ -6,12 +6,17 @@
 ; No administrator: the programs go to the user's own folder and every registry value to HKCU.
 ; Silent with /S; /D=FOLDER (last, unquoted) chooses the folder. Exit code 2 when the folder cannot
 ; be written or a running program would not end; nothing is changed then. An install into another
-; folder than the installed copy's takes that copy away first.
+; folder than the installed copy's writes and registers the new copy, and only then takes the old
+; one away; when the new copy cannot be written (exit code 2), the old one stays as it was.
+; Neither program ends, overwrites or deletes anything in a folder that holds no copy of ours.
 
 Target amd64-unicode
 Unicode true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; A file that cannot be written stops the install (Retry or Cancel): a copy with a file missing is
+; never registered, nor an old copy taken away for it.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -25,6 +30,9 @@ SetCompressor /SOLID lzma
 !define UNINSTALLER "Uninstall.exe"
 !define MANUAL_LINK "$SMPROGRAMS\Lumetta Manual.lnk"
 !define EDITOR_LINK "$SMPROGRAMS\Lumetta.lnk"
+
+; The registered copy in another folder that this install replaces ("" for none).
+Var OldCopy
 
 Name "Lumetta"
 OutFile "${OUTFILE}"
@@ -149,8 +157,61 @@ Function ${un}EndPrograms
   Pop $R0
 FunctionEnd
 
+; ---- a copy of ours -------------------------------------------------------------------------------
+; A folder holds a copy of ours when our agent and our uninstaller are both there, each naming this
+; product in its version resource. Files of the same names in any other folder (a stale InstallDir,
+; an uninstaller copied elsewhere) are someone else's: no program there is ended, nothing deleted.
+; $R7 the folder. $R2 on return: 1 when it holds a copy of ours.
+Function ${un}IsOurCopy
+  Push $R0
+  StrCpy $R0 "$R7\lmtagent.exe"
+  Call ${un}IsOurFile
+  ${If} $R2 = 1
+    StrCpy $R0 "$R7\${UNINSTALLER}"
+    Call ${un}IsOurFile
+  ${EndIf}
+  Pop $R0
+FunctionEnd
+
+; $R0 a file. $R2 on return: 1 when its version resource names this product (ProductName), in the
+; resource's first language: the programs' resources are Unicode (040904B0), the uninstaller's are
+; NSIS's (040904E4).
+Function ${un}IsOurFile
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  StrCpy $R2 0
+  System::Call "version::GetFileVersionInfoSizeW(w R0, *i .r2) i .r0"
+  ${If} $0 > 0
+    System::Alloc $0
+    Pop $1
+    System::Call "version::GetFileVersionInfoW(w R0, i 0, i r0, p r1) i .r2"
+    ${If} $2 <> 0
+      System::Call "version::VerQueryValueW(p r1, w '\VarFileInfo\Translation', *p .r2, *i .r3) i .r0"
+      ${If} $0 <> 0
+      ${AndIf} $3 >= 4
+        System::Call "*$2(&i2 .r2, &i2 .r3)"
+        IntFmt $2 "%04X" $2
+        IntFmt $3 "%04X" $3
+        System::Call "version::VerQueryValueW(p r1, w '\StringFileInfo\$2$3\ProductName', *p .r2, *i .r3) i .r0"
+        ${If} $0 <> 0
+          System::Call "kernel32::lstrcpynW(w .r3, p r2, i ${NSIS_MAX_STRLEN})"
+          ${IfThen} $3 S== "Lumetta" ${|} StrCpy $R2 1 ${|}
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+    System::Free $1
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
 ; ---- taking a copy away ---------------------------------------------------------------------------
-; Takes away the copy in the folder $R7, whose programs have ended: its files, the sign-in and the
+; Takes away the copy of ours in the folder $R7, whose programs have ended: the files we install
+; there (any others stay, and with them the folder), the sign-in and the
 ; Uninstall entries where they name that folder, and, when it is the registered copy (InstallDir),
 ; InstallDir and the Start menu shortcuts. Another copy's entries stay, and so do the photo sets.
 Function ${un}RemoveCopy
@@ -222,9 +283,33 @@ Function CheckFolder
   ${IfThen} $R0 <> 1 ${|} Call RefuseFolder ${|}
 FunctionEnd
 
+; A folder that holds files but no copy of ours is taken only when the user says so: files of
+; the same names as ours are replaced, and the uninstall takes them away with ours.
+; $R0 on return: 1 to go on.
+Function ConfirmOtherFiles
+  Push $R2
+  Push $R7
+  StrCpy $R0 1
+  StrCpy $R7 $INSTDIR
+  Call IsOurCopy
+  ${If} $R2 <> 1
+    ${DirState} "$INSTDIR" $R2
+    ${If} $R2 = 1
+      ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "The folder $\"$INSTDIR$\" already holds other files. Lumetta's files will be put beside them, and any of the same names replaced; uninstalling Lumetta later takes those away too.$\r$\n$\r$\nInstall Lumetta in this folder anyway?" IDNO`
+        StrCpy $R0 0
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  Pop $R7
+  Pop $R2
+FunctionEnd
+
 Function DirectoryLeave
   Push $R0
   Call CheckFolder
+  ${If} $R0 = 1
+    Call ConfirmOtherFiles
+  ${EndIf}
   ${If} $R0 <> 1
     Pop $R0
     Abort
@@ -275,28 +360,34 @@ Section "Lumetta"
     SetErrorLevel 2
     Abort "The folder cannot be written."
   ${EndIf}
-  ; An installed copy in another folder (R9) is taken away first, as its uninstaller would, but for
-  ; the language chosen: afterwards there is one copy.
-  ReadRegStr $R9 HKCU "${APP_KEY}" "InstallDir"
-  StrCpy $0 $R9 "" -1
-  ${IfThen} $0 == "\" ${|} StrCpy $R9 $R9 -1 ${|}
-  ${IfThen} $R9 == $INSTDIR ${|} StrCpy $R9 "" ${|}
+  ; The registered copy in another folder, when it is a copy of ours, is replaced. Its programs end
+  ; now, so that one that will not end stops the install before anything has changed; its files
+  ; and entries go once this copy is written and registered.
+  ReadRegStr $OldCopy HKCU "${APP_KEY}" "InstallDir"
+  StrCpy $0 $OldCopy "" -1
+  ${IfThen} $0 == "\" ${|} StrCpy $OldCopy $OldCopy -1 ${|}
+  ${If} $OldCopy != ""
+  ${AndIf} $OldCopy != $INSTDIR
+    StrCpy $R7 $OldCopy
+    Call IsOurCopy
+    ${IfThen} $R2 <> 1 ${|} StrCpy $OldCopy "" ${|}
+  ${Else}
+    StrCpy $OldCopy ""
+  ${EndIf}
   StrCpy $R7 $INSTDIR
   Call EndPrograms
   ${If} $R2 = 1
-  ${AndIf} $R9 != ""
-    StrCpy $R7 $R9
+  ${AndIf} $OldCopy != ""
+    StrCpy $R7 $OldCopy
     Call EndPrograms
   ${EndIf}
   ${If} $R2 <> 1
+    StrCpy $OldCopy ""
     SetErrorLevel 2
     Abort "Lumetta is still running."
   ${EndIf}
-  ${If} $R9 != ""
-    StrCpy $R7 $R9
-    Call RemoveCopy
-  ${EndIf}
 
+  ClearErrors
   SetOutPath "$INSTDIR"
   File "${EDITOR_EXE}"
   File "${AGENT_EXE}"
@@ -304,6 +395,10 @@ Section "Lumetta"
   !insertmacro LUMETTA_INSTALL_CONTENT
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "Not every file could be written."
+  ${EndIf}
 
   ; The programs add "Frameset\" and file names to InstallDir as it stands: it ends with a backslash.
   WriteRegStr HKCU "${APP_KEY}" "InstallDir" "$INSTDIR\"
@@ -328,11 +423,36 @@ Section "Lumetta"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 
+  ${If} $OldCopy != ""
+    StrCpy $R7 $OldCopy
+    Call RemoveCopy
+  ${EndIf}
+
   ; The stored framed photos come back at once, not only at the next sign-in.
   Exec '"$INSTDIR\lmtagent.exe"'
 SectionEnd
 
+; The old copy stays when this one could not be written: its agent, ended for the install, shows
+; the framed photos again.
+Function .onInstFailed
+  ${If} $OldCopy != ""
+    Exec '"$OldCopy\lmtagent.exe"'
+  ${EndIf}
+FunctionEnd
+
 ; ---- uninstall ------------------------------------------------------------------------------------
+; An uninstaller outside an installed copy (copied elsewhere, or its copy gone) has nothing of ours
+; to take away: it says so and ends.
+Function un.onInit
+  StrCpy $R7 $INSTDIR
+  Call un.IsOurCopy
+  ${If} $R2 <> 1
+    MessageBox MB_OK|MB_ICONSTOP "This uninstaller is not in an installed copy of Lumetta: there is nothing in $\"$INSTDIR$\" for it to remove.$\r$\n$\r$\nTo remove Lumetta, choose it in Settings > Apps, or run Uninstall.exe in Lumetta's folder." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+
 ; The user's photo sets (PhotoSets) stay: they are the user's data.
 ; The uninstaller of a copy that is no longer the registered one (another copy was installed
 ; elsewhere since) leaves that other copy's programs, entries and language alone.

@@ -6,11 +6,13 @@
 //   value KEY NAME...      each HKCU value (text or number), "(absent)" for one that is not there
 //   key KEY                exit code 0 when the HKCU key exists, 1 when not
 //   version FILE...        each file's version resource: fixed file version and the strings
+//   keys KEY...            presses each key (a letter, Return or Escape) through the input system
 #include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cwctype>
 #include <string>
 
 namespace {
@@ -126,6 +128,18 @@ void Version(const std::wstring& file)
     }
 }
 
+void Press(const std::wstring& key)
+{
+    WORD code = key == L"Return" ? VK_RETURN : key == L"Escape" ? VK_ESCAPE : static_cast<WORD>(towupper(key[0]));
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
 } // namespace
 
 int main()
@@ -151,6 +165,11 @@ int main()
     else if (command == L"version") {
         for (int i = 2; i < count; ++i)
             Version(arg(i));
+        result = 0;
+    }
+    else if (command == L"keys") {
+        for (int i = 2; i < count; ++i)
+            Press(arg(i));
         result = 0;
     }
     LocalFree(args);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The installer under Wine, silently, in a fresh prefix of its own with a stored photo set: a
 # first install, an install again while the agent runs, a folder that cannot be written, the
-# uninstall, then an install in a folder with spaces and accents, its move to another folder and
-# the uninstall. None of the prefix's processes holds ctest's output, and every one of them ends
-# with the script, on failure too (wineserver -k, then -w, before the prefix is deleted).
+# uninstall, then an install in a folder with spaces and accents beside a stale InstallDir, installs
+# elsewhere that fail midway, the move to another folder, an uninstaller run outside its copy, and
+# an install among the user's own files (the folder page's question through the keyboard, then
+# silently) and its uninstall. None of the prefix's processes holds ctest's output, and every one
+# of them ends with the script, on failure too (wineserver -k, then -w, before the prefix is deleted).
 # WORK_DIR is named after the test: tools/lumetta fails the run, naming the test, when a process of
 # a prefix under the build folder is still running after ctest, and finds the test by that name.
 #   InstallerTest.sh SETUP_EXE PROBE_EXE WORK_DIR DIST_DIR VERSION
@@ -101,7 +103,7 @@ check_installed() {
     "DisplayIcon=\"$dir\\lmtsedit.exe\"" "InstallLocation=$dir" "UninstallString=\"$dir\\Uninstall.exe\"" \
     "QuietUninstallString=\"$dir\\Uninstall.exe\" /S" NoModify=1 NoRepair=1 "EstimatedSize=*"
   local size=${VALUES[9]:-0} kb
-  kb=$(du -sk --apparent-size "$hostdir" | cut -f1)
+  kb=$(du -sk --apparent-size "$hostdir" | cut -f1) || kb=0
   # In KB: within 5 % of the folder's size.
   [ $((size * 100)) -ge $((kb * 95)) ] && [ $((size * 100)) -le $((kb * 105)) ] \
     && echo "ok: EstimatedSize $size KB" || fail "EstimatedSize [$size] for a folder of $kb KB"
@@ -115,20 +117,43 @@ check_installed() {
     "$(probe version "$dir\\lmtsedit.exe" "$dir\\lmtagent.exe" | paste -sd'|')"
 }
 
-# Uninstalls the copy in FOLDER silently, as the installed programs list does, and checks it is gone.
+# The files under a host folder, relative to it, sorted, one a line.
+files_in() { (cd "$1" 2>/dev/null && find . -type f | sed 's|^\./||' | sort); }
+
+# Makes the folder C:\NAME of someone else's FILEs (relative paths; an .exe is a program whose
+# version resource does not name ours).
+others_folder() {
+  local dir f
+  dir=$(host "C:\\$1")
+  shift
+  mkdir -p "$dir"
+  for f in "$@"; do
+    mkdir -p "$(dirname "$dir/$f")"
+    case $f in
+      *.exe) cp "$PROBE" "$dir/$f" ;;
+      *) echo "not Lumetta's" >"$dir/$f" ;;
+    esac
+  done
+}
+
+# Uninstalls the copy in FOLDER silently, as the installed programs list does, and checks it is gone
+# but for the user's FILEs (relative paths) there, which stay, and with them the folder.
 check_uninstall() {
-  local dir=$1 hostdir quiet i
+  local dir=$1 hostdir quiet i left
   hostdir=$(host "$dir")
+  shift
+  left=$(printf '%s\n' "$@" | sort)
   quiet=$(probe value "$UNINSTALL" QuietUninstallString)
   # "C:\...\Uninstall.exe" /S: the uninstaller copies itself away and returns at once.
   local uninstaller=${quiet#\"}
   uninstaller=${uninstaller%%\"*}
   wine "$PROBE" run "$uninstaller" "${quiet##*\" }" >>"$LOG" 2>&1 </dev/null || fail "the uninstaller failed to start"
   for i in $(seq 1 120); do
-    [ -e "$hostdir" ] || break
+    [ "$(files_in "$hostdir")" = "$left" ] && break
     sleep 0.25
   done
-  [ -e "$hostdir" ] && fail "$dir is left: $(ls -A "$hostdir" | paste -sd' ')"
+  expect "files left in $dir" "$left" "$(files_in "$hostdir")"
+  [ $# = 0 ] && [ -e "$hostdir" ] && fail "$dir is left"
   wait_for "" agents || fail "an agent still runs: $(agents)"
   expect_values "$RUN" "Lumetta=(absent)"
   expect_values "$APP" "InstallDir=(absent)" "Language=(absent)"
@@ -170,17 +195,32 @@ done
 echo "== uninstall"
 check_uninstall "$DEFAULT_DIR"
 
-echo "== install into a folder with spaces and accents"
+echo "== an install beside a stale InstallDir: another program's folder and an empty folder stay"
 ACCENTS='C:\Mes Photos Élodie\Lumetta'
-expect "exit code" 0 "$(install "$ACCENTS")"
+OTHER_FILES=(Uninstall.exe lmtagent.exe manual.chm english.lng Frameset/frame2.ini)
+others_folder Other "${OTHER_FILES[@]}"
+others_folder Empty
+for stale in 'C:\Other' 'C:\Empty'; do
+  wine reg add "HKCU\\$APP" /v InstallDir /d "$stale\\" /f >>"$LOG" 2>&1 </dev/null
+  expect "exit code" 0 "$(install "$ACCENTS")"
+done
+expect "C:\\Other's files" "$(printf '%s\n' "${OTHER_FILES[@]}" | sort)" "$(files_in "$(host 'C:\Other')")"
+[ -d "$(host 'C:\Empty')" ] && echo "ok: C:\\Empty is kept" || fail "C:\\Empty was removed"
 check_installed "$ACCENTS"
 expect_values "$APP" Language=english.lng
 
+echo "== installs elsewhere that cannot write every file leave the installed copy working"
+# A folder in the place of one of our files: one midway, then the last one written.
+for blocked in manual.chm Uninstall.exe; do
+  rm -rf "$(host 'C:\Blocked')"
+  mkdir -p "$(host 'C:\Blocked\Lumetta')/$blocked"
+  rc=$(install 'C:\Blocked\Lumetta')
+  [ "$rc" != 0 ] && echo "ok: exit code $rc with $blocked blocked" || fail "exit code 0 with $blocked blocked"
+  check_installed "$ACCENTS"
+done
+
 echo "== install into another folder: the copy moves there, the language chosen stays"
 MOVED='C:\Autre dossier\Lumetta'
-# The moved copy's uninstaller, kept to be run after the move.
-mkdir -p "$WINEPREFIX/drive_c/aside"
-cp "$(host "$ACCENTS")/Uninstall.exe" "$WINEPREFIX/drive_c/aside/"
 wine reg add "HKCU\\$APP" /v Language /d other.lng /f >>"$LOG" 2>&1 </dev/null
 expect "exit code" 0 "$(install "$MOVED")"
 [ -e "$(host "$ACCENTS")" ] && fail "$ACCENTS is left: $(ls -A "$(host "$ACCENTS")" | paste -sd' ')" \
@@ -188,11 +228,16 @@ expect "exit code" 0 "$(install "$MOVED")"
 check_installed "$MOVED"
 expect_values "$APP" Language=other.lng
 
-echo "== the old copy's uninstaller leaves the installed copy alone"
+echo "== an uninstaller copied into a folder of the user's changes nothing, there or in the installed copy"
+# The user's files of our names, and our uninstaller copied beside them.
+MINE_FILES=(Uninstall.exe manual.chm english.lng Frameset/wood_oak.ini)
+others_folder Mine "${MINE_FILES[@]:1}"
+cp "$(host "$MOVED")/Uninstall.exe" "$(host 'C:\Mine')/"
 agent=$(agents)
 rc=0
-wine "$PROBE" run 'C:\aside\Uninstall.exe' "/S _?=$ACCENTS" >>"$LOG" 2>&1 </dev/null || rc=$?
-expect "exit code" 0 "$rc"
+wine "$PROBE" run 'C:\Mine\Uninstall.exe' '/S _?=C:\Mine' >>"$LOG" 2>&1 </dev/null || rc=$?
+expect "exit code" 2 "$rc"
+expect "C:\\Mine's files" "$(printf '%s\n' "${MINE_FILES[@]}" | sort)" "$(files_in "$(host 'C:\Mine')")"
 expect_values "$APP" "InstallDir=$MOVED\\" Language=other.lng
 expect_values "$RUN" "Lumetta=\"$MOVED\\lmtagent.exe\""
 expect_values "$UNINSTALL" "InstallLocation=$MOVED"
@@ -200,6 +245,31 @@ expect_values "$UNINSTALL" "InstallLocation=$MOVED"
   || fail "the Start menu shortcuts were removed"
 expect "the agent still runs" "$agent" "$(agents)"
 check_uninstall "$MOVED"
+
+echo "== a folder of the user's own files: the folder page asks first (No through the keyboard)"
+OWN='C:\Mes documents'
+OWN_FILES=(Frameset/mine.ini notes.txt)
+others_folder 'Mes documents' "${OWN_FILES[@]}"
+dialogs() { probe shown '#32770'; }
+(wine "$PROBE" run "$(winepath -w "$SETUP")" "/D=$OWN") >>"$LOG" 2>&1 </dev/null &
+setup_pid=$!
+wait_for 1 dialogs || fail "the folder page did not come up"
+probe keys Return
+wait_for 2 dialogs && echo "ok: the folder page asks" || fail "the folder page did not ask"
+probe keys n
+wait_for 1 dialogs || fail "the question stayed"
+probe keys Escape
+wait_for 2 dialogs || fail "no question on leaving"
+probe keys y
+for i in $(seq 1 120); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.25; done
+kill -0 "$setup_pid" 2>/dev/null && fail "the installer did not end"
+expect "the user's files after No" "$(printf '%s\n' "${OWN_FILES[@]}")" "$(files_in "$(host "$OWN")")"
+expect_values "$APP" "InstallDir=(absent)"
+
+echo "== the same folder silently: the install goes on, and the uninstall leaves the user's files"
+expect "exit code" 0 "$(install "$OWN")"
+check_installed "$OWN"
+check_uninstall "$OWN" "${OWN_FILES[@]}"
 
 if [ "$FAILURES" -gt 0 ]; then
   echo "$FAILURES check(s) failed; Wine's output is in $LOG"
