@@ -304,6 +304,9 @@ void TLMTSEditorWndClass::EditListedPhotoSet(const std::string& id)
         return;
     ViewIndex = position;
     ShowPage(PageView);
+    // Another page chosen while the view page drew is the user's later word.
+    if (nPages->ActivePage() != NotebookPageView)
+        return;
     btnEditClick(*this);
 }
 
@@ -371,9 +374,14 @@ void TLMTSEditorWndClass::NavButtonClick(ui::Component& sender)
 
 void TLMTSEditorWndClass::NotebookChangePage(TNewNotebookPage* page)
 {
+    const std::uint64_t change = ++PageChanges;
     if (page == NotebookPageView) {
         RefreshViewPage();
         ui::App().ProcessMessages();
+        // A page chosen while the view page drew was chosen last: it stays, with the navigation
+        // buttons as that choice left them.
+        if (change != PageChanges)
+            return;
     } else if (page == NotebookPageAbout) {
         RenderAboutPicture();
     }

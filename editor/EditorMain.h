@@ -254,6 +254,9 @@ protected:
     void ApplyWindowStyle(ui::CreateParams& params) override;
 
 private:
+    // How many page changes have begun: one that lets pending messages run learns from it
+    // whether another began meanwhile.
+    std::uint64_t PageChanges = 0;
     // CurrentFrame's image, decoded once while the frame stays the same.
     FrameImageCache FrameImage;
     // The page's picture from the photo itself, or for the preview from the halved copy and cut to the box.

@@ -320,6 +320,34 @@ TEST(TextFamily, FallsBackToAnInstalledFamily)
         EXPECT_TRUE(ui::FontFamilyOrSansSerif(name)->IsAvailable()) << name;
 }
 
+// The last resort follows the list of usual text faces, not the system's order, which may start
+// with symbols or emoji; failing those, any family but a symbol one.
+TEST(TextFamily, TheLastResortIsAUsualTextFaceAndNeverASymbolFamily)
+{
+    using ui::LastResortFamily;
+    EXPECT_EQ(LastResortFamily({{L"Wingdings", true}, {L"Noto Color Emoji"}, {L"DejaVu Sans"}, {L"Liberation Sans"}}),
+              L"Liberation Sans");
+    EXPECT_EQ(LastResortFamily({{L"Noto Color Emoji"}, {L"Verdana"}, {L"tahoma"}}), L"tahoma");
+    EXPECT_EQ(LastResortFamily({{L"Webdings", true}, {L"Symbol", true}, {L"Gentium"}, {L"Caladea"}}), L"Gentium");
+    EXPECT_EQ(LastResortFamily({{L"Marlett", true}, {L"Arial", true}}), L"");
+    EXPECT_EQ(LastResortFamily({}), L"");
+}
+
+// The families as the system lists them: Wine's own symbol families are marked, its text faces not.
+TEST(InstalledFamilies, SymbolFamiliesAreMarked)
+{
+    const std::vector<ui::InstalledFamily> families = ui::InstalledFamilies();
+    const auto symbol = [&](const wchar_t* name) {
+        const auto found = std::find_if(families.begin(), families.end(),
+                                        [&](const ui::InstalledFamily& f) { return f.name == name; });
+        return found == families.end() ? -1 : int(found->symbol);
+    };
+    for (const wchar_t* name : {L"Wingdings", L"Webdings", L"Symbol", L"Marlett"})
+        EXPECT_EQ(symbol(name), 1) << name;
+    for (const wchar_t* name : {L"Tahoma", L"Liberation Sans"})
+        EXPECT_EQ(symbol(name), 0) << name;
+}
+
 TEST_F(ComposeFramedPhotoTest, TinyPhotoKeepsItsColourToTheEdgesOfThePhotoArea)
 {
     // A 3 x 3 photo at z = 1/3: the photo area (41.667, 63.333) to (209.333, 187.667) of the

@@ -219,15 +219,20 @@ TEST_F(PhotoSetsWithAgent, EachNextPlacementTakesTheKeysWhileTheAgentShowsTheLas
     RECT button{};
     GetWindowRect(done, &button);
     const POINT onDone{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-    const auto placementUp = [&] { return !TopLevelWindows(editor.Id(), "TLMTSEditorPreviewWndClass").empty(); };
+    const auto placements = [&] { return TopLevelWindows(editor.Id(), "TLMTSEditorPreviewWndClass"); };
+    const auto placementUp = [&] { return !placements().empty(); };
     const auto back = [&](std::size_t frames) { return Frames(*agent).size() == frames && IsWindowVisible(window); };
     for (int round = 0; round < 2; ++round) {
         // Done with the pointer, carried towards the top left corner and placed there with a click.
         test::pointer::Click(onDone);
         ASSERT_TRUE(WaitUntil(placementUp)) << round;
+        const POINT spot{60 + 40 * round, 60};
         for (int step = 1; step <= 8; ++step)
-            test::pointer::MoveTo({onDone.x - (onDone.x - 60 - 40 * round) * step / 8, onDone.y - (onDone.y - 60) * step / 8});
-        test::pointer::Click({60 + 40 * round, 60});
+            test::pointer::MoveTo({onDone.x - (onDone.x - spot.x) * step / 8, onDone.y - (onDone.y - spot.y) * step / 8});
+        // The window trails a pointer that left it until its next snap; a click before that
+        // goes to what lies there (from the second round on, the agent's last frame).
+        ASSERT_TRUE(WaitUntil([&] { return Covers(placements(), spot); })) << round;
+        test::pointer::Click(spot);
         ASSERT_TRUE(WaitUntil([&] { return back(round + 1); })) << round;
         // Done again, and Esc on the keyboard.
         test::pointer::Click(onDone);

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "AgentTestSupport.h"
+#include "ImageBytes.h"
 #include "ImageSupport.h"
 #include "InputSupport.h"
 #include "ProcessTestSupport.h"
@@ -433,6 +437,64 @@ TEST_F(PhotoSets, ViewPageShowsWhatIsStoredAndWrapsTheIndex)
     editor->ShowPage(PageView);
     EXPECT_EQ(ViewIndex, 0);
     EXPECT_FALSE(editor->btnPrev->Enabled());
+}
+
+// The view page lets pending input run after it drew its photo and before it shows. A page
+// chosen there (a click made while a large stored photo draws) is the later choice: it stays
+// shown, with its own button selected, and an edit the agent asked for is dropped.
+TEST_F(PhotoSets, APageChosenWhileTheViewPageDrawsIsTheOneShown)
+{
+    stage.Install().Write("large.jpg", test::TwoColourJpeg(8000, 6000, 4000));
+    stage.Store(IdA, {});
+    stage.StoreText(IdA, "PhotoFile", stage.Dir() + "large.jpg");
+    Start();
+    SetForegroundWindow(editor->Handle());
+    test::Settle();
+    std::atomic<bool> go = false;
+    bool showingView = false;
+    // `show` shows the view page, raising `go` as it starts; meanwhile a hand clicks `button`.
+    // The click comes while the view page is being shown, and the button's page is left shown,
+    // with that button selected.
+    const auto chooseWhileShowing = [&](TEzRgnBtn& button, TNewNotebookPage* page, const std::function<void()>& show) {
+        bool chosenWhileShowing = false;
+        const ui::NotifyEvent click = button.OnClick;
+        button.OnClick = [&, click](ui::Component& sender) {
+            chosenWhileShowing = showingView;
+            click(sender);
+        };
+        go = false;
+        std::thread hand([&go, at = test::CentreOnScreen(button)] {
+            for (int waited = 0; !go && waited < 10000; waited += 5)
+                Sleep(5);
+            test::pointer::QuickClick(at);
+        });
+        show();
+        hand.join();
+        test::Settle();
+        button.OnClick = click;
+        ASSERT_TRUE(chosenWhileShowing);
+        EXPECT_EQ(editor->nPages->ActivePage(), page);
+        EXPECT_FALSE(button.Enabled());
+        EXPECT_TRUE(editor->imgBtnNavigation2->Enabled());
+    };
+
+    const ui::NotifyEvent viewClick = editor->imgBtnNavigation2->OnClick;
+    editor->imgBtnNavigation2->OnClick = [&](ui::Component& sender) {
+        showingView = go = true;
+        viewClick(sender);
+        showingView = false;
+    };
+    chooseWhileShowing(*editor->imgBtnNavigation1, editor->NotebookPageSinglePhoto,
+                       [&] { test::pointer::Click(test::CentreOnScreen(*editor->imgBtnNavigation2)); });
+    EXPECT_FALSE(IsChild(editor->NotebookPageView->Handle(), GetFocus())) << "Enter would press a hidden button";
+
+    // The agent's Edit shows the view page first; About chosen meanwhile wins over the edit.
+    chooseWhileShowing(*editor->imgBtnNavigation4, editor->NotebookPageAbout, [&] {
+        showingView = go = true;
+        CopyDataCommand{'E', IdA}.Send(editor->Handle(), nullptr);
+        showingView = false;
+    });
+    EXPECT_FALSE(EditMode());
 }
 
 TEST_F(PhotoSets, TheLinksUnderlineEndsWithItsText)

@@ -1,6 +1,9 @@
 #include "GdiPlus.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "Handles.h"
 
 namespace ui {
 
@@ -51,8 +54,19 @@ std::wstring WideFromAnsi(std::string_view text)
 
 namespace {
 
+// The text faces text falls back to first, in order.
+constexpr const wchar_t* LastResortFaces[] = {L"Segoe UI", L"Tahoma", L"Arial", L"Microsoft Sans Serif",
+                                              L"Verdana", L"Liberation Sans", L"DejaVu Sans"};
+
+int CALLBACK CollectSymbolFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
+{
+    if (font->lfCharSet == SYMBOL_CHARSET)
+        reinterpret_cast<std::vector<std::wstring>*>(faces)->emplace_back(font->lfFaceName);
+    return 1;
+}
+
 // The family that text falls back to, asked for once: the generic sans-serif family, or where there
-// is none (a system without the usual fonts) the first installed family; empty only without any font.
+// is none (a system without the usual fonts) the last resort; empty only without any text font.
 const std::wstring& FallbackFamilyName()
 {
     static const std::wstring name = [] {
@@ -62,13 +76,7 @@ const std::wstring& FallbackFamilyName()
         if (Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif(&generic) == Gdiplus::Ok && generic &&
             Gdiplus::DllExports::GdipGetFamilyName(generic, text, LANG_NEUTRAL) == Gdiplus::Ok)
             return std::wstring(text);
-        const Gdiplus::InstalledFontCollection installed;
-        Gdiplus::FontFamily first;
-        INT found = 0;
-        if (installed.GetFamilies(1, &first, &found) == Gdiplus::Ok && found == 1 &&
-            first.GetFamilyName(text) == Gdiplus::Ok)
-            return std::wstring(text);
-        return std::wstring();
+        return LastResortFamily(InstalledFamilies());
     }();
     return name;
 }
@@ -108,6 +116,49 @@ Gdiplus::Status DrawImageKeepingEdges(Gdiplus::Graphics& graphics, Gdiplus::Imag
     return DrawImageKeepingEdges(graphics, image, dest,
                                  Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(image.GetWidth()),
                                                 static_cast<Gdiplus::REAL>(image.GetHeight())));
+}
+
+std::vector<InstalledFamily> InstalledFamilies()
+{
+    std::vector<std::wstring> symbolFaces;
+    {
+        const MemoryDC dc(CreateCompatibleDC(nullptr));
+        // Every family once for each character set it offers.
+        LOGFONTW every{};
+        every.lfCharSet = DEFAULT_CHARSET;
+        EnumFontFamiliesExW(dc.Get(), &every, CollectSymbolFace, reinterpret_cast<LPARAM>(&symbolFaces), 0);
+    }
+    std::vector<InstalledFamily> families;
+    const Gdiplus::InstalledFontCollection installed;
+    const INT count = installed.GetFamilyCount();
+    std::vector<Gdiplus::FontFamily> listed(static_cast<std::size_t>(std::max(count, 0)));
+    INT found = 0;
+    if (count <= 0 || installed.GetFamilies(count, listed.data(), &found) != Gdiplus::Ok)
+        return families;
+    for (INT i = 0; i < found; ++i) {
+        WCHAR name[LF_FACESIZE] = {};
+        if (listed[i].GetFamilyName(name) != Gdiplus::Ok)
+            continue;
+        const bool symbol = std::any_of(symbolFaces.begin(), symbolFaces.end(),
+                                        [&](const std::wstring& face) { return lstrcmpiW(face.c_str(), name) == 0; });
+        families.push_back({name, symbol});
+    }
+    return families;
+}
+
+std::wstring LastResortFamily(const std::vector<InstalledFamily>& installed)
+{
+    const auto named = [&](const wchar_t* face) {
+        return std::find_if(installed.begin(), installed.end(), [face](const InstalledFamily& family) {
+            return !family.symbol && lstrcmpiW(family.name.c_str(), face) == 0;
+        });
+    };
+    for (const wchar_t* face : LastResortFaces)
+        if (const auto found = named(face); found != installed.end())
+            return found->name;
+    const auto text = std::find_if(installed.begin(), installed.end(),
+                                   [](const InstalledFamily& family) { return !family.symbol; });
+    return text == installed.end() ? std::wstring() : text->name;
 }
 
 std::unique_ptr<Gdiplus::FontFamily> FontFamilyOrSansSerif(std::string_view name)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -61,8 +62,25 @@ Gdiplus::Status DrawImageKeepingEdges(Gdiplus::Graphics& graphics, Gdiplus::Imag
 
 // The installed font family of that name (ANSI code page) or, when there is none, the system's
 // generic sans-serif family, so that text set in a font removed since still shows; where that is
-// missing as well, the first installed family: text never vanishes while any font is there.
+// missing as well, the family LastResortFamily picks: text never vanishes while any text font is there.
 std::unique_ptr<Gdiplus::FontFamily> FontFamilyOrSansSerif(std::string_view name);
+
+// An installed font family as the system lists it.
+struct InstalledFamily {
+    std::wstring name;
+    // Offered in the symbol character set: its letters are pictures.
+    bool symbol = false;
+};
+
+// The installed families in the system's order, each marked when GDI offers it in the symbol
+// character set.
+std::vector<InstalledFamily> InstalledFamilies();
+
+// Among the installed families (in the system's order): the first there of the usual text faces
+// (Segoe UI, Tahoma, Arial, Microsoft Sans Serif, Verdana, Liberation Sans, DejaVu Sans, in
+// this order), else the first family that is no symbol family; empty when there is none. The
+// system's order is no guide by itself: it may well start with a family of symbols or emoji.
+std::wstring LastResortFamily(const std::vector<InstalledFamily>& installed);
 
 // Draws text of the ANSI code page whose lines end in CR LF (or LF): each break starts a new line
 // and nothing is drawn for it, empty lines keep their height. Every text with line breaks goes
