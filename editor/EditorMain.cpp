@@ -19,6 +19,7 @@
 namespace lumetta {
 
 std::unique_ptr<TPaddedPhoto> CurrentPhoto;
+TPhotoSource CurrentPhotoSource;
 std::string CurrentPhotoPath;
 TPhotoFrame CurrentFrame;
 bool RenderSuppressed = false;
@@ -560,6 +561,7 @@ void EditorMainDone()
     FrameBrowserWindow = nullptr;
     FrameBrowserOwner.reset();
     CurrentPhoto.reset();
+    CurrentPhotoSource = {};
     CurrentPhotoPath.clear();
     CurrentFrame = TPhotoFrame{};
 }

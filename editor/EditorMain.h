@@ -35,6 +35,8 @@ class TLMTSEditorShadeWndClass;
 
 // The padded photo of the new-photo page, with its halved copies; none until the first load.
 extern std::unique_ptr<TPaddedPhoto> CurrentPhoto;
+// What CurrentPhoto was loaded from; no stamp when its load failed.
+extern TPhotoSource CurrentPhotoSource;
 extern std::string CurrentPhotoPath;
 // The frame of the new-photo page.
 extern TPhotoFrame CurrentFrame;

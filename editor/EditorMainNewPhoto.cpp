@@ -258,10 +258,21 @@ void TLMTSEditorWndClass::LoadCurrentPhoto()
     {
         const RenderSuppressedLowered lowered;
         RenderSuppressed = true;
-        CurrentPhoto.reset();
-        CurrentPhoto = LoadPaddedPhoto(CurrentPhotoPath, portrait);
+        // Looked at before the load: a file rewritten from here on no longer matches it.
+        TPhotoSource source = PhotoSourceNow(CurrentPhotoPath, portrait);
+        if (CurrentPhoto && SamePhotoSource(CurrentPhotoSource, source)) {
+            // The photo in hand is this file as it still is: a second decode would give its pixels again.
+            LastPhotoStatus = Gdiplus::Ok;
+        } else {
+            // The old photo goes first, so that two large photos are never held at once.
+            CurrentPhoto.reset();
+            CurrentPhotoSource = {};
+            CurrentPhoto = LoadPaddedPhoto(CurrentPhotoPath, portrait);
+            if (LastPhotoStatus == Gdiplus::Ok)
+                CurrentPhotoSource = std::move(source);
+            CurrentPhoto->MakeHalvedCopies();
+        }
     }
-    CurrentPhoto->MakeHalvedCopies();
 
     const std::unique_ptr<ui::Bitmap> thumbnail = MakeThumbnail(*CurrentPhoto, portrait);
     const TControlBounds place = ThumbnailBounds(portrait);

@@ -61,7 +61,14 @@ void TLMTSEditorWndClass::RefreshViewPage()
     BusyCursorScope busy;
     const std::string& id = ids[ViewIndex];
     {
-        const ui::GpBitmapPtr picture = RenderPhotoSet(id);
+        // A set of the new-photo page's photo (the one just placed or applied) is drawn from it.
+        // Any other set's photo is loaded without it beside: that page loads its photo again
+        // whenever it shows after this one (New Photo, Edit, "O", "-open").
+        const THeldPhoto held{CurrentPhoto.get(), CurrentPhotoSource, [] {
+                                  CurrentPhoto.reset();
+                                  CurrentPhotoSource = {};
+                              }};
+        const ui::GpBitmapPtr picture = RenderPhotoSet(ReadPhotoSetSettings(id), held);
         imgExistingPreview->Picture().Clear();
         imgExistingPreview->Picture().SetBitmap(CentredPicture(*picture, imgExistingPreview->Width(),
                                                                imgExistingPreview->Height(), GetSysColor(COLOR_WINDOW)));

@@ -142,6 +142,31 @@ std::unique_ptr<TPaddedPhoto> LoadPaddedPhoto(const std::string& fileName, bool 
     return FallbackPhoto(portrait);
 }
 
+std::optional<TFileStamp> FileStampOf(const std::string& path)
+{
+    // Opened for its attributes alone, which no other program's sharing mode refuses.
+    const HANDLE opened = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const ui::KernelHandle file(opened);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.Get(), &info))
+        return std::nullopt;
+    const auto wide = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return TFileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+                      wide(info.nFileSizeHigh, info.nFileSizeLow),
+                      wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
+}
+
+TPhotoSource PhotoSourceNow(const std::string& path, bool portrait) { return {path, portrait, FileStampOf(path)}; }
+
+bool SamePhotoSource(const TPhotoSource& held, const TPhotoSource& wanted)
+{
+    return held.Stamp && held == wanted;
+}
+
 SIZE ThumbnailSize(bool portrait)
 {
     return portrait ? SIZE{150, 200} : SIZE{200, 150};

@@ -66,6 +66,31 @@ Gdiplus::Status DeclaredPhotoStatus(const std::optional<DeclaredSize>& size);
 // passes is decoded. A photo whose header gives an EXIF orientation shows upright.
 std::unique_ptr<TPaddedPhoto> LoadPaddedPhoto(const std::string& fileName, bool portrait);
 
+// Which file a path names and how it was last written: equal stamps of one path taken at two
+// moments mean that the file was neither replaced nor rewritten in between.
+struct TFileStamp {
+    DWORD Volume = 0;
+    std::uint64_t Index = 0;
+    std::uint64_t Size = 0;
+    std::uint64_t LastWrite = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+// None when the path names no file that can be looked at.
+std::optional<TFileStamp> FileStampOf(const std::string& path);
+
+// What a padded photo is loaded from: the file, as it was just before the load, and the canvas.
+struct TPhotoSource {
+    std::string Path;
+    bool Portrait = false;
+    std::optional<TFileStamp> Stamp;
+    bool operator==(const TPhotoSource&) const = default;
+};
+TPhotoSource PhotoSourceNow(const std::string& path, bool portrait);
+
+// Whether a photo that loaded from `held` is what loading `wanted` would give now: the same path
+// and canvas, and a file that could be looked at and is unchanged since.
+bool SamePhotoSource(const TPhotoSource& held, const TPhotoSource& wanted);
+
 // Integer rectangle of a drawing.
 struct DrawRect {
     int X;

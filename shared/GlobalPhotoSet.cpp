@@ -215,11 +215,20 @@ std::string ResolveFrameName(const std::string& storedName, const std::string& f
 
 ui::GpBitmapPtr RenderPhotoSet(const std::string& id) { return RenderPhotoSet(ReadPhotoSetSettings(id)); }
 
-ui::GpBitmapPtr RenderPhotoSet(const TPhotoSetSettings& set)
+ui::GpBitmapPtr RenderPhotoSet(const TPhotoSetSettings& set) { return RenderPhotoSet(set, THeldPhoto{}); }
+
+ui::GpBitmapPtr RenderPhotoSet(const TPhotoSetSettings& set, const THeldPhoto& held)
 {
     TPhotoFrame frame;
     LoadPhotoFrame(ResolveFrameName(set.Frame, FramesetDir), frame);
-    const auto photo = LoadPaddedPhoto(set.Effects.PhotoFile, frame.Orientation);
+    const std::string& path = set.Effects.PhotoFile;
+    if (held.Photo && SamePhotoSource(held.Source, PhotoSourceNow(path, frame.Orientation))) {
+        LastPhotoStatus = Gdiplus::Ok;
+        return ComposeFramedPhoto(*held.Photo, set.Clip, frame, set.Effects);
+    }
+    if (held.Release)
+        held.Release();
+    const auto photo = LoadPaddedPhoto(path, frame.Orientation);
     return ComposeFramedPhoto(*photo, set.Clip, frame, set.Effects);
 }
 

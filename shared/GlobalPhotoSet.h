@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "shared/GlobalFramedPhoto.h"
+#include "shared/GlobalGraphics.h"
 
 namespace lumetta {
 
@@ -107,5 +109,17 @@ ui::GpBitmapPtr RenderPhotoSet(const std::string& id);
 // The same from settings already read: frame definition, photo load and composition, without the
 // registry, so that it can run beside the GUI thread.
 ui::GpBitmapPtr RenderPhotoSet(const TPhotoSetSettings& set);
+
+// A photo the caller has in hand, with what it loaded from (no stamp when its load failed).
+struct THeldPhoto {
+    const TPaddedPhoto* Photo = nullptr;
+    TPhotoSource Source;
+    // Called before another photo is loaded, for a holder that can let its photo go then.
+    std::function<void()> Release;
+};
+// The same, taking the held photo instead of loading the set's photo when that is the same file,
+// unchanged, for the same canvas: the same pixels, without a second decode beside the first. Such
+// a load counts as one that gave Ok.
+ui::GpBitmapPtr RenderPhotoSet(const TPhotoSetSettings& set, const THeldPhoto& held);
 
 } // namespace lumetta

@@ -74,6 +74,19 @@ LONG WINAPI RecordValueWrite(HKEY key, const char* name, DWORD reserved, DWORD t
     return valueWrites->Original<decltype(&RegSetValueExA)>()(key, name, reserved, type, data, size);
 }
 
+// Opens of one file for reading (its header, its bytes), as every load of it makes them.
+std::string countedFile;
+int fileReads = 0;
+test::ImportPatch* fileOpens = nullptr;
+
+HANDLE WINAPI CountFileRead(const char* name, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD disposition,
+                            DWORD flags, HANDLE model)
+{
+    if ((access & GENERIC_READ) != 0 && countedFile == name)
+        ++fileReads;
+    return fileOpens->Original<decltype(&CreateFileA)>()(name, access, share, security, disposition, flags, model);
+}
+
 std::vector<std::string> ValueNames(const std::string& key)
 {
     std::vector<std::string> names;
@@ -307,6 +320,63 @@ TEST_F(PhotoSets, ApplyRewritesTheSettingsAndKeepsTheWindowValues)
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].text, "U" + IdA);
     EXPECT_EQ(editor->nPages->ActivePage(), editor->NotebookPageView);
+}
+
+TEST_F(PhotoSets, TheViewPageAndEditTakeThePhotoInHandWhileItsFileIsUnchanged)
+{
+    Start();
+    const std::string photo = stage.Dir() + "photo.png";
+    const auto paint = [&](int width, COLORREF colour) {
+        test::SaveImageFile(photo, width, width * 3 / 4,
+                            [&](Gdiplus::Graphics& g) { test::FillArea(g, 0, 0, width, width * 3 / 4, colour); });
+    };
+    const auto shown = [&] { return test::PixelOf(*editor->imgExistingPreview->Picture().Graphic(), 245, 245); };
+    paint(320, RGB(200, 60, 40));
+    CurrentPhotoPath = photo;
+    editor->LoadCurrentPhoto();
+    editor->memoPhotoNotes->SetText("");
+    editor->SavePhotoSetValues(PhotoSetKey(IdA));
+    test::ImportPatch patch("kernel32.dll", "CreateFileA", reinterpret_cast<void*>(&CountFileRead));
+    ASSERT_TRUE(patch.Applied());
+    fileOpens = &patch;
+    countedFile = photo;
+    fileReads = 0;
+
+    // The set just placed, and its Edit: the photo is not read again.
+    editor->ShowPage(PageView);
+    EXPECT_EQ(shown(), RGB(200, 60, 40));
+    EXPECT_EQ(fileReads, 0);
+    editor->btnEdit->Click();
+    ASSERT_TRUE(EditMode());
+    EXPECT_EQ(fileReads, 0);
+    EXPECT_EQ(LastPhotoStatus, Gdiplus::Ok);
+
+    // Rewritten, it is loaded again where the page loads it (as a frame choice does), and the
+    // view page takes that; rewritten under the view page, it is loaded there.
+    paint(400, RGB(40, 60, 200));
+    editor->LoadCurrentPhoto();
+    EXPECT_GT(fileReads, 0);
+    fileReads = 0;
+    editor->btnSingleFrameCancel->Click();
+    EXPECT_EQ(shown(), RGB(40, 60, 200));
+    EXPECT_EQ(fileReads, 0);
+    paint(480, RGB(40, 160, 60));
+    editor->ShowPage(PageView);
+    EXPECT_EQ(shown(), RGB(40, 160, 60));
+    EXPECT_GT(fileReads, 0);
+
+    // The same file on a portrait frame's canvas is another picture: loaded as well, after the
+    // page's photo went, which the new-photo page loads again when it shows.
+    editor->btnEdit->Click();
+    stage.Install().Write("Frameset\\upright.ini", "[FrameInfo]\r\nFilename=frame2.ini.png\r\nOrientation=portrait\r\n"
+                                                "[ImageHold]\r\nLeft=20\r\nTop=20\r\nRight=100\r\nBottom=100\r\n");
+    stage.StoreText(IdA, "Frame", "upright.ini");
+    fileReads = 0;
+    editor->btnSingleFrameCancel->Click();
+    EXPECT_GT(fileReads, 0);
+    EXPECT_FALSE(CurrentPhoto);
+    editor->ShowPage(PageSinglePhoto);
+    EXPECT_TRUE(CurrentPhoto);
 }
 
 // The tilt's value, showing below the pointer over "Discard Changes", lets a click through to the
