@@ -7,7 +7,8 @@
 //        components 1 to 4; scans at most 256, the decoder passing over the whole picture for each
 //        (real encoders write about 10); the walk to the end at most 1 GiB.
 //  PNG   size, bit depth and colour type (valid pairs only; rows of up to 64 bits a pixel);
-//        palette and compressed chunks are bounded by the reader itself.
+//        every chunk's data inside the file, since the decoder takes a chunk's length for the
+//        buffer it reads the chunk into.
 //  GIF   screen and every image on it (the decoder keeps every frame: their pixels are summed);
 //        at most 65536 images and 65536 extensions (one record each), 2^24 data sub-blocks;
 //        LZW code size at most 8 (the decoder's code table holds 12 bits); colour tables follow
@@ -27,7 +28,9 @@
 //  EMF   bounds and frame; the record bytes (nBytes) inside the file, the header, description
 //        and pixel format inside them, at most one record for every 8 bytes.
 //  WMF   placeable box; the metafile (mtSize) inside the file and its largest record
-//        (mtMaxRecord, a buffer for playing) inside the metafile.
+//        (mtMaxRecord, a buffer for playing) inside the metafile; every record inside the metafile
+//        and of at least its own three words, since the player steps from record to record by
+//        their sizes in 32 bits (a record of 2^31 words is played again and again).
 // The orientation (a JPEG's first Exif segment before its scans, a TIFF's first directory) changes
 // no size here; the walk for it stays inside the Exif segment, and any fault gives no orientation.
 #include "shared/GlobalImageHeader.h"
@@ -192,7 +195,25 @@ Size Checked(FieldReader& in, std::uint64_t width, std::uint64_t height)
 constexpr std::string_view PngSignature("\x89PNG\r\n\x1A\n", 8);
 constexpr std::uint64_t PngHeaderLength = 33; // the signature and the whole IHDR chunk
 
-// The IHDR chunk, which must come first, with a bit depth its colour type allows.
+// Whether the data of every chunk after the header, up to the end chunk, lies inside the bytes.
+// Where the bytes end in a chunk's length, type or CRC, the walk ends: a file cut short there is
+// the decoder's to judge.
+bool PngChunkDataInside(FieldReader& in, std::uint64_t start)
+{
+    constexpr std::uint64_t lengthAndType = 8, crc = 4;
+    for (std::uint64_t pos = start + PngHeaderLength; in.HasRange(pos, lengthAndType);) {
+        const std::uint64_t length = in.U32(pos, true);
+        if (length != 0 && !in.Has(pos + lengthAndType + length - 1))
+            return false;
+        if (in.Matches(pos + 4, "IEND"))
+            break;
+        pos += lengthAndType + length + crc;
+    }
+    return true;
+}
+
+// The IHDR chunk, which must come first, with a bit depth its colour type allows, and the data
+// of every chunk after it inside the bytes.
 Size PngSize(FieldReader& in, std::uint64_t start)
 {
     if (!in.Matches(start, PngSignature) || in.U32(start + 8, true) != 13 || !in.Matches(start + 12, "IHDR"))
@@ -211,7 +232,9 @@ Size PngSize(FieldReader& in, std::uint64_t start)
     }
     if (!in.Ok() || channels == 0)
         return std::nullopt;
-    return BufferFits(width, height, channels * depth) ? Checked(in, width, height) : Refused(width, height);
+    if (!BufferFits(width, height, channels * depth))
+        return Refused(width, height);
+    return PngChunkDataInside(in, start) ? Checked(in, width, height) : std::nullopt;
 }
 
 // What the frame header and the scans say about the decoder's buffers.
@@ -629,7 +652,7 @@ Size IcoSize(FieldReader& in)
         // A bitmap's colour table must lie inside its entry.
         WindowSource entryBytes(in.Source(), image, length);
         FieldReader entryFields(entryBytes);
-        const Size inner = png ? PngSize(in, image) : BmpSize(entryFields, 0);
+        const Size inner = png ? PngSize(entryFields, 0) : BmpSize(entryFields, 0);
         if (!inner)
             return std::nullopt;
         size.Width = std::max(size.Width, inner->Width);
@@ -670,8 +693,8 @@ Size EmfSize(FieldReader& in)
     return Checked(in, std::max(boundsWidth, frameWidth), std::max(boundsHeight, frameHeight));
 }
 
-// The placeable header's box in its own units per inch, at 96 pixels an inch, and the metafile
-// header after it.
+// The placeable header's box in its own units per inch, at 96 pixels an inch, the metafile header
+// after it, and its records up to the end record.
 Size WmfSize(FieldReader& in)
 {
     constexpr std::uint64_t placeableBytes = 22, headerWords = 9;
@@ -681,6 +704,15 @@ Size WmfSize(FieldReader& in)
     if (!in.Ok() || unitsPerInch == 0 || (type != 1 && type != 2) || headerSize != headerWords || words < headerWords ||
         largestRecord > words || !in.HasRange(placeableBytes, 2 * words))
         return std::nullopt;
+    const std::uint64_t end = placeableBytes + 2 * words;
+    for (std::uint64_t pos = placeableBytes + 2 * headerWords; pos < end;) {
+        const std::uint64_t recordWords = in.U32(pos);
+        if (!in.Ok() || recordWords < 3 || recordWords > (end - pos) / 2)
+            return std::nullopt;
+        if (in.U16(pos + 4) == 0) // the end record
+            break;
+        pos += 2 * recordWords;
+    }
     const auto pixels = [&](std::uint64_t units) { return (units * 96 + unitsPerInch - 1) / unitsPerInch; };
     return Checked(in, pixels(Extent(in.I16(6), in.I16(10))), pixels(Extent(in.I16(8), in.I16(12))));
 }

@@ -5,8 +5,6 @@
 
 namespace lumetta::test {
 
-namespace {
-
 std::uint32_t Crc32(std::string_view bytes)
 {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -18,41 +16,36 @@ std::uint32_t Crc32(std::string_view bytes)
     return ~crc;
 }
 
-// Codes of a few bits each, packed from the low bit up and cut into data sub-blocks.
-class CodePacker {
-public:
-    void Code(std::uint32_t code, int bits)
-    {
-        for (int i = 0; i < bits; ++i) {
-            current_ |= ((code >> i) & 1u) << filled_;
-            if (++filled_ == 8)
-                Flush();
-        }
-    }
-    std::string SubBlocks()
-    {
-        if (filled_ != 0)
+void CodePacker::Code(std::uint32_t code, int bits)
+{
+    for (int i = 0; i < bits; ++i) {
+        current_ |= ((code >> i) & 1u) << filled_;
+        if (++filled_ == 8)
             Flush();
-        std::string out;
-        for (std::size_t at = 0; at < packed_.size(); at += 255) {
-            const std::string block = packed_.substr(at, 255);
-            out += static_cast<char>(block.size());
-            out += block;
-        }
-        return out + '\0';
     }
+}
 
-private:
-    void Flush()
-    {
-        packed_ += static_cast<char>(current_);
-        current_ = 0;
-        filled_ = 0;
+std::string CodePacker::SubBlocks()
+{
+    if (filled_ != 0)
+        Flush();
+    std::string out;
+    for (std::size_t at = 0; at < packed_.size(); at += 255) {
+        const std::string block = packed_.substr(at, 255);
+        out += static_cast<char>(block.size());
+        out += block;
     }
-    std::string packed_;
-    std::uint32_t current_ = 0;
-    int filled_ = 0;
-};
+    return out + '\0';
+}
+
+void CodePacker::Flush()
+{
+    packed_ += static_cast<char>(current_);
+    current_ = 0;
+    filled_ = 0;
+}
+
+namespace {
 
 // Huffman-coded bits, packed from the high bit down, a 0xFF byte followed by a stuffed zero.
 class EntropyWriter {

@@ -36,6 +36,23 @@ private:
     std::string data_;
 };
 
+// The CRC-32 of a PNG chunk (its type and data).
+std::uint32_t Crc32(std::string_view bytes);
+
+// GIF's LZW codes of a few bits each, packed from the low bit up and cut into data sub-blocks.
+class CodePacker {
+public:
+    void Code(std::uint32_t code, int bits);
+    // The sub-blocks and the empty one that ends them.
+    std::string SubBlocks();
+
+private:
+    void Flush();
+    std::string packed_;
+    std::uint32_t current_ = 0;
+    int filled_ = 0;
+};
+
 // A PNG with a valid IHDR (8-bit RGB) of its own CRC and nothing after it.
 std::string Png(std::uint32_t width, std::uint32_t height);
 

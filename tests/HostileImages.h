@@ -1,0 +1,26 @@
+#pragma once
+// Hostile picture files of every kind the Open dialog offers: offsets and lengths past the end
+// (just past it and far past it), chains that loop, absurd sizes, tables and compressed data
+// that do not fit what the header says, files cut short. Each must load as a picture or as the
+// cannot-load picture, and none may crash a decoder or make it take memory past the decode bound.
+// Needs no platform headers.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lumetta::test {
+
+struct NamedBytes {
+    std::string Name;
+    std::string Bytes;
+};
+
+// The hand-made files, each named after its kind and its fault ("bmp-pixels-at-2GiB.bmp"), and
+// the small valid icons, metafiles and Exif photo they are made from, cut short.
+std::vector<NamedBytes> HostileImages();
+
+// A valid file cut short every `step` bytes and one and two bytes before its end, named
+// "<stem>-cut-<length>.<extension>".
+std::vector<NamedBytes> Truncations(const std::string& name, const std::string& bytes, std::size_t step);
+
+} // namespace lumetta::test
