@@ -70,26 +70,74 @@ unsigned MachineRenderWorkerCount(unsigned cap)
     return cap > 0 ? std::min(count, cap) : count;
 }
 
-std::uint64_t PhotoRenderPeak(std::uint32_t width, std::uint32_t height)
+DecodedPhotoBuffers DecodedBuffersOf(const DeclaredPicture& picture)
 {
-    // A photo with more pixels than that is refused before it is decoded.
-    const std::uint64_t decoded = std::uint64_t{width} * height;
-    if (decoded > MaxDecodedPhotoPixels)
+    const StoredPixels& stored = picture.Pixels;
+    const std::uint64_t pixels = picture.Size.Width * picture.Size.Height;
+    const std::uint32_t bits = stored.BitsPerPixel;
+    const auto bytes = [](std::uint64_t count, std::uint64_t bitsEach) { return (count * bitsEach + 7) / 8; };
+    // The platform's bitmap keeps the stored bits of 24-bit colour and, where the decoder hands
+    // them on, of indices of 1, 4 or 8 bits and of a BMP's 16-bit colour; else it is 32-bit colour.
+    const bool colour = stored.Channels == 3 && bits == 24 && !stored.Palette;
+    const bool palette = stored.Palette && (bits == 1 || bits == 4 || bits == 8);
+    const bool grey = stored.Channels == 1 && !stored.Palette && (bits == 1 || bits == 8);
+    const auto bitmap = [&](bool keepsBits) { return colour || keepsBits ? bits : 32u; };
+    switch (stored.Format) {
+    case PictureFormat::Jpeg:
+        // Kept in its components: grey as indices, CMYK made 32-bit colour.
+        return {bytes(pixels, bits), bitmap(grey && bits == 8)};
+    case PictureFormat::Png:
+        // Kept as stored, grey with alpha widened to colour with alpha; grey of more than one bit
+        // made 32-bit colour.
+        if (stored.Channels == 2)
+            return {bytes(pixels, 2 * bits), 32};
+        return {bytes(pixels, bits), bitmap(palette || (grey && bits == 1))};
+    case PictureFormat::Bmp: {
+        // Run lengths are decoded to 32-bit colour; 16 bits stay 16 unless their masks are given.
+        constexpr std::uint32_t none = 0, bitFields = 3;
+        if (stored.Compression != none && stored.Compression != bitFields)
+            return {bytes(pixels, 32), 32};
+        return {bytes(pixels, bits), bitmap(palette || (bits == 16 && stored.Compression == none))};
+    }
+    case PictureFormat::Tiff: {
+        // One strip or tile kept decoded, and as much again read raw where it is compressed.
+        constexpr std::uint32_t none = 1;
+        return {bytes(stored.ChunkPixels, bits) * (stored.Compression == none ? 1 : 2), bitmap(palette || grey)};
+    }
+    case PictureFormat::Gif:
+        // Every image a byte a pixel; an animation's bitmap is 32-bit colour.
+        return {picture.Size.FramePixels, stored.Images > 1 ? 32u : 8u};
+    default:
+        // Icons and metafiles: 32-bit colour on both sides.
+        return {bytes(pixels, 32), 32};
+    }
+}
+
+std::uint64_t PhotoRenderPeak(const DeclaredPicture& picture)
+{
+    if (DeclaredPhotoStatus(picture.Size) != Gdiplus::Ok)
         return RenderOverheadBytes;
-    return DecodedPhotoBytesPerPixel * decoded + RenderOverheadBytes;
+    const DecodedPhotoBuffers decoded = DecodedBuffersOf(picture);
+    const std::uint64_t pixels = picture.Size.Width * picture.Size.Height;
+    const std::uint64_t held = picture.Pixels.FileBytes + decoded.DecoderBytes + (pixels * decoded.BitmapBits + 7) / 8;
+    if (decoded.ReadInPlace())
+        return held + RenderOverheadBytes;
+    // The copy's peak, or the picture made from the copy once the decoded photo has gone.
+    const std::uint64_t copy = CopiedPhotoBytesPerPixel * pixels;
+    return std::max(held + copy + DecodeOverheadBytes, copy + RenderOverheadBytes);
 }
 
 std::uint64_t TypicalPhotoRenderPeak()
 {
-    return PhotoRenderPeak(6000, 4000);
+    constexpr std::uint32_t width = 6000, height = 4000;
+    constexpr std::uint64_t fileBytes = 8 * MiB;
+    return PhotoRenderPeak({{width, height}, {PictureFormat::Jpeg, 3, 24, false, 0, 1, 0, fileBytes}});
 }
 
 std::uint64_t PhotoSetRenderPeak(const TPhotoSetSettings& set)
 {
-    const std::optional<DeclaredSize> size = DeclaredImageFileSize(set.Effects.PhotoFile);
-    if (!size || size->Width > UINT32_MAX || size->Height > UINT32_MAX)
-        return RenderOverheadBytes;
-    return PhotoRenderPeak(static_cast<std::uint32_t>(size->Width), static_cast<std::uint32_t>(size->Height));
+    const std::optional<DeclaredPicture> picture = DeclaredImageFile(set.Effects.PhotoFile);
+    return picture ? PhotoRenderPeak(*picture) : RenderOverheadBytes;
 }
 
 TPhotoSetRenderPool::TPhotoSetRenderPool(unsigned workers, std::uint64_t memoryBudget)

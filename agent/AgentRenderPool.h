@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "shared/GlobalImageHeader.h"
 #include "ui/GdiPlus.h"
 
 namespace lumetta {
@@ -26,16 +27,34 @@ inline constexpr std::uint64_t AgentWorkingSetLimit = 1024 * MiB;
 // that wait for their windows.
 inline constexpr std::uint64_t AgentOwnReserve = 256 * MiB;
 
-// What a render holds at its peak: per pixel of the decoded photo, the decoder's buffer and the
-// platform's bitmap (24 bits each, both alive while the photo is); and besides, whatever the
-// photo's size, the frame image, the scaled clip with its effects and the picture. Fitted to the
-// agent's peak working set under Wine with photos from 6000 x 4000 to 16320 x 12240.
-inline constexpr std::uint64_t DecodedPhotoBytesPerPixel = 6;
+// What a render holds at its peak, fitted to the peak working set of single renders under Wine
+// (photos of 3000 x 2000 and 6000 x 4000 in every format and depth the platform decodes):
+// - the photo file's bytes, read whole; the decoder reads them from that one copy and keeps them
+//   as long as the photo is decoded;
+// - what the platform's decoder keeps beside its bitmap, and the bitmap (DecodedPhotoBuffers);
+// - a photo whose bitmap is 24-bit is read in place and stays decoded while the picture is made;
+//   any other is copied to a 24-bit plane of our own, a band at a time, before its decoded
+//   bitmap goes;
+// - whatever the photo: the frame image, the scaled clip with its effects and the picture, and
+//   the decoder's own needs beside its buffers.
+inline constexpr std::uint64_t CopiedPhotoBytesPerPixel = 3;
 inline constexpr std::uint64_t RenderOverheadBytes = 16 * MiB;
-// Peak memory of rendering a photo of width x height pixels. A photo too large to be decoded
-// costs only the overhead.
-std::uint64_t PhotoRenderPeak(std::uint32_t width, std::uint32_t height);
-// The photo the workers are counted for: a phone's 24 megapixels.
+inline constexpr std::uint64_t DecodeOverheadBytes = 6 * MiB; // with one band of the copy
+
+// What the platform's decoder makes of a picture: what it keeps beside its bitmap while the
+// picture is decoded, and the bits of a pixel of the bitmap.
+struct DecodedPhotoBuffers {
+    std::uint64_t DecoderBytes = 0;
+    std::uint32_t BitmapBits = 32;
+    bool ReadInPlace() const { return BitmapBits == 24; }
+    bool operator==(const DecodedPhotoBuffers&) const = default;
+};
+DecodedPhotoBuffers DecodedBuffersOf(const DeclaredPicture& picture);
+
+// Peak memory of rendering a picture its header declares. A photo that is refused before it is
+// decoded costs only the overhead.
+std::uint64_t PhotoRenderPeak(const DeclaredPicture& picture);
+// The photo the workers are counted for: a phone's 24-megapixel JPEG of 8 MiB.
 std::uint64_t TypicalPhotoRenderPeak();
 
 // Memory the renders may take together: what the limit leaves, and no more than is free now.
@@ -49,7 +68,7 @@ unsigned MachineRenderWorkerCount(unsigned cap = 0);
 std::uint64_t MachineRenderMemoryBudget();
 
 struct TPhotoSetSettings;
-// The peak of rendering a stored set, judged before any decoding by the size its photo file
+// The peak of rendering a stored set, judged before any decoding by what its photo file's header
 // declares: the overhead alone for a photo that is refused before decoding.
 std::uint64_t PhotoSetRenderPeak(const TPhotoSetSettings& set);
 

@@ -3,7 +3,8 @@
 //   AgentStartBench photos FOLDER COUNT
 //       makes photo-01.jpg ... in FOLDER: 6000 x 4000 (24 megapixel), each with its own pattern
 //   AgentStartBench start AGENT FOLDER COUNT WORKERS
-//       stores one set per photo, starts AGENT (WORKERS > 0 caps the agent's render workers),
+//       stores one set per photo of FOLDER (photo-01.jpg ..., or photo-01 of any other picture
+//       type), starts AGENT (WORKERS > 0 caps the agent's render workers),
 //       waits until all windows show, and prints "ms MILLISECONDS" and "peak BYTES" (its peak
 //       working set); then ends the agent. The product's registry key is the caller's to keep.
 //   AgentStartBench decode PHOTO
@@ -39,6 +40,18 @@ std::string PhotoPath(const std::string& folder, int index)
     return folder + name;
 }
 
+// The photo of set `index`: photo-01.jpg, or photo-01 of another picture type where there is one.
+std::string StoredPhotoPath(const std::string& folder, int index)
+{
+    const std::string jpeg = PhotoPath(folder, index);
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((jpeg.substr(0, jpeg.size() - 3) + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return jpeg;
+    FindClose(search);
+    return folder + found.cFileName;
+}
+
 // The photos not made yet, a few at a time; a photo that cannot be written ends the program.
 void MakePhotos(const std::string& folder, int count)
 {
@@ -63,7 +76,7 @@ void StoreSets(const std::string& installDir, const std::string& folder, int cou
         char id[48];
         std::snprintf(id, sizeof id, "{B0000000-0000-4000-8000-0000000000%02d}", i);
         const std::string key = PhotoSetKey(id);
-        WriteRegString(HKEY_CURRENT_USER, key, PhotoSetValue::PhotoFile, PhotoPath(folder, i), REG_SZ, true);
+        WriteRegString(HKEY_CURRENT_USER, key, PhotoSetValue::PhotoFile, StoredPhotoPath(folder, i), REG_SZ, true);
         WriteRegString(HKEY_CURRENT_USER, key, PhotoSetValue::Frame, DefaultFrameName, REG_SZ, true);
         WriteRegNumber(HKEY_CURRENT_USER, key, PhotoSetValue::ClipX, 0.1);
         WriteRegNumber(HKEY_CURRENT_USER, key, PhotoSetValue::ClipY, 0.1);

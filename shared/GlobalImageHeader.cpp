@@ -159,6 +159,11 @@ public:
             return 0;
         return bytes_.ReadUpTo(start_ + offset, out, static_cast<std::size_t>(std::min<std::uint64_t>(size, length_ - offset)));
     }
+    std::uint64_t Length() override
+    {
+        const std::uint64_t all = bytes_.Length();
+        return all > start_ ? std::min(length_, all - start_) : 0;
+    }
 
 private:
     ByteSource& bytes_;
@@ -214,7 +219,7 @@ bool PngChunkDataInside(FieldReader& in, std::uint64_t start)
 
 // The IHDR chunk, which must come first, with a bit depth its colour type allows, and the data
 // of every chunk after it inside the bytes.
-Size PngSize(FieldReader& in, std::uint64_t start)
+Size PngSize(FieldReader& in, std::uint64_t start, StoredPixels& pixels)
 {
     if (!in.Matches(start, PngSignature) || in.U32(start + 8, true) != 13 || !in.Matches(start + 12, "IHDR"))
         return std::nullopt;
@@ -232,6 +237,8 @@ Size PngSize(FieldReader& in, std::uint64_t start)
     }
     if (!in.Ok() || channels == 0)
         return std::nullopt;
+    pixels = {PictureFormat::Png, static_cast<std::uint32_t>(channels), static_cast<std::uint32_t>(channels * depth),
+              colourType == 3};
     if (!BufferFits(width, height, channels * depth))
         return Refused(width, height);
     return PngChunkDataInside(in, start) ? Checked(in, width, height) : std::nullopt;
@@ -239,6 +246,7 @@ Size PngSize(FieldReader& in, std::uint64_t start)
 
 // What the frame header and the scans say about the decoder's buffers.
 struct JpegFrame {
+    std::uint8_t Precision = 0;
     std::uint8_t Components = 0;
     bool Progressive = false;
     int Scans = 0;
@@ -248,12 +256,14 @@ struct JpegFrame {
 // decoder's output; nothing where the header is damaged.
 Size JpegFrameSize(FieldReader& in, std::uint64_t pos, std::uint16_t length, std::uint8_t marker, JpegFrame& frame)
 {
+    const std::uint8_t precision = in.U8(pos + 2);
     const std::uint16_t height = in.U16(pos + 3, true), width = in.U16(pos + 5, true);
     const std::uint8_t components = in.U8(pos + 7);
     if (!in.Ok() || components == 0 || length < 8 + 3 * components)
         return std::nullopt;
     if (components > 4 || !BufferFits(width, height, 8 * std::uint64_t{components}))
         return Refused(width, height);
+    frame.Precision = precision;
     frame.Components = components;
     frame.Progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
     return DeclaredSize{width, height};
@@ -333,10 +343,11 @@ Size WalkJpeg(FieldReader& in, JpegFrame& frame)
 
 // A picture decoded in one pass needs its output; one decoded scan by scan keeps every
 // coefficient as well, at 16 bits a component.
-Size JpegSize(FieldReader& in)
+Size JpegSize(FieldReader& in, StoredPixels& pixels)
 {
     JpegFrame frame;
     Size size = WalkJpeg(in, frame);
+    pixels = {PictureFormat::Jpeg, frame.Components, std::uint32_t{frame.Precision} * frame.Components};
     if (size && size->BuffersFit && (frame.Progressive || frame.Scans > 1) &&
         !BufferFits(size->Width, size->Height, 16 * std::uint64_t{frame.Components}))
         size->BuffersFit = false;
@@ -345,7 +356,7 @@ Size JpegSize(FieldReader& in)
 
 // The logical screen and every image on it, walked block by block to the trailer; an image
 // that reaches past the screen widens the size, and every image's pixels count for the frames.
-Size GifSize(FieldReader& in)
+Size GifSize(FieldReader& in, StoredPixels& pixels)
 {
     constexpr int frameLimit = 1 << 16, extensionLimit = 1 << 16;
     constexpr std::uint64_t subBlockLimit = 1 << 24;
@@ -397,17 +408,18 @@ Size GifSize(FieldReader& in)
         if (subBlocks > subBlockLimit)
             return Refused(width, height);
     }
+    pixels = {PictureFormat::Gif, 1, 8, true, 0, static_cast<std::uint64_t>(frames)};
     return DeclaredSize{width, height, framePixels};
 }
 
 // Both header versions: the old one with 16-bit sizes, and every later one with 32-bit sizes
 // (negative height: rows top down). The colour table after the header (and the three masks of a
 // bit-field bitmap with the 40-byte header before it) must be there: the decoder reads it whole.
-Size BmpSize(FieldReader& in, std::uint64_t start)
+Size BmpSize(FieldReader& in, std::uint64_t start, StoredPixels& pixels)
 {
     constexpr std::uint32_t bitFields = 3;
     const std::uint32_t headerSize = in.U32(start);
-    std::uint64_t width = 0, height = 0, bitCount = 0, coloursUsed = 0, masks = 0;
+    std::uint64_t width = 0, height = 0, bitCount = 0, coloursUsed = 0, masks = 0, compression = 0;
     if (headerSize == 12) {
         width = in.U16(start + 4);
         height = in.U16(start + 6);
@@ -419,15 +431,19 @@ Size BmpSize(FieldReader& in, std::uint64_t start)
         width = static_cast<std::uint64_t>(signedWidth);
         height = static_cast<std::uint64_t>(signedHeight < 0 ? -signedHeight : signedHeight);
         bitCount = in.U16(start + 14);
+        if (headerSize >= 20)
+            compression = in.U32(start + 16);
         if (headerSize >= 36)
             coloursUsed = in.U32(start + 32);
-        if (headerSize == 40 && in.U32(start + 16) == bitFields)
+        if (headerSize == 40 && compression == bitFields)
             masks = 12;
     } else {
         return std::nullopt;
     }
     if (!in.Ok())
         return std::nullopt;
+    pixels = {PictureFormat::Bmp, bitCount <= 8 ? 1u : bitCount <= 24 ? 3u : 4u, static_cast<std::uint32_t>(std::min<std::uint64_t>(bitCount, 0xFFFF)),
+              bitCount <= 8, static_cast<std::uint32_t>(compression)};
     if (coloursUsed > 256 || !BufferFits(width, height, std::max<std::uint64_t>(bitCount, 32)))
         return Refused(width, height);
     const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : bitCount >= 1 && bitCount <= 8 ? 1u << bitCount : 0;
@@ -438,19 +454,19 @@ Size BmpSize(FieldReader& in, std::uint64_t start)
 }
 
 // A bitmap file: its pixels start where its file header says, which must lie inside the file.
-Size BmpFileSize(FieldReader& in)
+Size BmpFileSize(FieldReader& in, StoredPixels& pixels)
 {
     const std::uint64_t pixelOffset = in.U32(10);
     if (!in.Ok() || !in.Has(pixelOffset))
         return std::nullopt;
-    return BmpSize(in, 14);
+    return BmpSize(in, 14, pixels);
 }
 
 // One directory's fields that size the decoder's buffers.
 struct TiffImage {
     std::uint64_t Width = 0, Height = 0;
     bool HasWidth = false, HasHeight = false;
-    std::uint64_t BitsPerSample = 1, Samples = 1, RowsPerStrip = UINT32_MAX, Planar = 1;
+    std::uint64_t BitsPerSample = 1, Samples = 1, RowsPerStrip = UINT32_MAX, Planar = 1, Compression = 1;
     std::uint64_t TileWidth = 0, TileLength = 0;
     bool Palette = false;
 };
@@ -567,10 +583,24 @@ bool TiffBuffersFit(const TiffImage& image)
     return rows == 0 || ProductWithin(CeilDiv(image.Height, rows), planes, chunkLimit).has_value();
 }
 
+// How the first directory stores its pixels (within the bounds TiffBuffersFit sets on them).
+StoredPixels TiffPixels(const TiffImage& image)
+{
+    const std::uint64_t rows = std::min(image.RowsPerStrip, image.Height);
+    const bool tiled = image.TileWidth != 0 || image.TileLength != 0;
+    std::uint64_t chunk = tiled ? image.TileWidth * image.TileLength : image.Width * rows;
+    // An uncompressed picture in a single strip is read in pieces of a few rows.
+    if (!tiled && image.Compression == 1 && rows == image.Height)
+        chunk = image.Width;
+    const auto clamped = [](std::uint64_t value) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, UINT32_MAX)); };
+    return {PictureFormat::Tiff, clamped(image.Samples), clamped(image.Samples * image.BitsPerSample), image.Palette,
+            clamped(image.Compression), 1, chunk};
+}
+
 // Every directory of the chain, each read once; the size is the largest width and height of
 // any of them. A chain that points back at a directory read before, or at a directory that is
 // not there at all, ends there for the decoder as well.
-Size TiffSize(FieldReader& in, bool bigEndian)
+Size TiffSize(FieldReader& in, bool bigEndian, StoredPixels& pixels)
 {
     constexpr int directoryLimit = 1024;
     constexpr std::uint64_t entryLimit = 1 << 16;
@@ -597,6 +627,7 @@ Size TiffSize(FieldReader& in, bool bigEndian)
             case 256: field = &image.Width; image.HasWidth = true; break;
             case 257: field = &image.Height; image.HasHeight = true; break;
             case 258: field = &image.BitsPerSample; break;
+            case 259: field = &image.Compression; break;
             case 262: image.Palette = image.Palette || fields.Value(entry) == 3; break;
             case 277: field = &image.Samples; break;
             case 278: field = &image.RowsPerStrip; break;
@@ -617,6 +648,8 @@ Size TiffSize(FieldReader& in, bool bigEndian)
             return std::nullopt;
         size.Width = std::max(size.Width, image.Width);
         size.Height = std::max(size.Height, image.Height);
+        if (seen.size() == 1)
+            pixels = TiffPixels(image);
         if (!TiffBuffersFit(image))
             return Refused(size.Width, size.Height);
         const std::uint64_t next = directory + 2 + 12 * std::uint64_t{count};
@@ -652,7 +685,8 @@ Size IcoSize(FieldReader& in)
         // A bitmap's colour table must lie inside its entry.
         WindowSource entryBytes(in.Source(), image, length);
         FieldReader entryFields(entryBytes);
-        const Size inner = png ? PngSize(entryFields, 0) : BmpSize(entryFields, 0);
+        StoredPixels entryPixels;
+        const Size inner = png ? PngSize(entryFields, 0, entryPixels) : BmpSize(entryFields, 0, entryPixels);
         if (!inner)
             return std::nullopt;
         size.Width = std::max(size.Width, inner->Width);
@@ -758,31 +792,57 @@ bool HasPixelsWithin(const DeclaredSize& size, std::uint64_t limit)
            size.Height <= limit / size.Width && size.FramePixels <= limit;
 }
 
-std::optional<DeclaredSize> DeclaredImageSize(ByteSource& bytes)
+namespace {
+
+Size PictureSize(ByteSource& bytes, StoredPixels& pixels)
 {
     FieldReader in(bytes);
     if (in.Matches(0, "\xFF\xD8"))
-        return JpegSize(in);
+        return JpegSize(in, pixels);
     if (in.Matches(0, PngSignature))
-        return PngSize(in, 0);
+        return PngSize(in, 0, pixels);
     if (in.Matches(0, "GIF87a") || in.Matches(0, "GIF89a"))
-        return GifSize(in);
+        return GifSize(in, pixels);
     if (in.Matches(0, "BM"))
-        return BmpFileSize(in);
+        return BmpFileSize(in, pixels);
     const bool littleTiff = in.Matches(0, std::string_view("II*\0", 4));
     if (littleTiff || in.Matches(0, std::string_view("MM\0*", 4))) {
-        Size size = TiffSize(in, !littleTiff);
+        Size size = TiffSize(in, !littleTiff, pixels);
         if (size && size->BuffersFit)
             size->Orientation = TiffOrientation(bytes);
         return size;
     }
-    if (in.Matches(0, std::string_view("\0\0\1\0", 4)))
+    if (in.Matches(0, std::string_view("\0\0\1\0", 4))) {
+        pixels = {PictureFormat::Ico, 4, 32}; // every entry decodes to 32-bit colour
         return IcoSize(in);
-    if (in.U32(0) == 1 && in.Matches(40, " EMF"))
+    }
+    if (in.U32(0) == 1 && in.Matches(40, " EMF")) {
+        pixels = {PictureFormat::Emf};
         return EmfSize(in);
-    if (in.U32(0) == 0x9AC6CDD7)
+    }
+    if (in.U32(0) == 0x9AC6CDD7) {
+        pixels = {PictureFormat::Wmf};
         return WmfSize(in);
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<DeclaredPicture> DeclaredImage(ByteSource& bytes)
+{
+    StoredPixels pixels;
+    const Size size = PictureSize(bytes, pixels);
+    if (!size)
+        return std::nullopt;
+    pixels.FileBytes = bytes.Length();
+    return DeclaredPicture{*size, pixels};
+}
+
+std::optional<DeclaredSize> DeclaredImageSize(ByteSource& bytes)
+{
+    const std::optional<DeclaredPicture> picture = DeclaredImage(bytes);
+    return picture ? std::optional(picture->Size) : std::nullopt;
 }
 
 std::optional<DeclaredSize> DeclaredImageSize(std::string_view bytes)

@@ -44,6 +44,38 @@ PhotoTurn UprightTurn(std::uint8_t orientation);
 // the buffers fit.
 bool HasPixelsWithin(const DeclaredSize& size, std::uint64_t limit);
 
+enum class PictureFormat : std::uint8_t { Jpeg, Png, Gif, Bmp, Tiff, Ico, Emf, Wmf };
+
+// How a picture stores its pixels, as far as what a decoder holds for it follows from that.
+struct StoredPixels {
+    PictureFormat Format = PictureFormat::Jpeg;
+    // The channels of a stored pixel (a palette index, grey: 1; grey with alpha: 2; colour: 3;
+    // colour with alpha, CMYK: 4) and the bits of the whole pixel: a JPEG's components, a PNG's
+    // colour type and depth, a BMP's bit count, a TIFF's samples and bits per sample (its first
+    // directory's, the one that is shown), a GIF's index byte, an icon's 32-bit colour. None for
+    // a metafile.
+    std::uint32_t Channels = 0;
+    std::uint32_t BitsPerPixel = 0;
+    bool Palette = false;
+    // A BMP's or a TIFF's compression field as stored (none: a BMP's 0, a TIFF's 1); 0 elsewhere.
+    std::uint32_t Compression = 0;
+    // A GIF's images on its screen; 1 elsewhere.
+    std::uint64_t Images = 1;
+    // The pixels of a TIFF's largest strip or tile, which its decoder reads whole; a row of a
+    // picture stored uncompressed in one strip, which the decoder reads in pieces. 0 elsewhere.
+    std::uint64_t ChunkPixels = 0;
+    // The length of the whole file (or of the bytes read).
+    std::uint64_t FileBytes = 0;
+    bool operator==(const StoredPixels&) const = default;
+};
+
+// What a picture's header declares: its size, and how its pixels are stored.
+struct DeclaredPicture {
+    DeclaredSize Size;
+    StoredPixels Pixels;
+    bool operator==(const DeclaredPicture&) const = default;
+};
+
 // Random access to the bytes of a picture.
 class ByteSource {
 public:
@@ -52,6 +84,8 @@ public:
     virtual bool ReadAt(std::uint64_t offset, void* out, std::size_t size) = 0;
     // Fills out with as many of size bytes from offset as are there; how many that was.
     virtual std::size_t ReadUpTo(std::uint64_t offset, void* out, std::size_t size) = 0;
+    // How many bytes there are.
+    virtual std::uint64_t Length() = 0;
 };
 
 // Bytes in memory, handed out by ReadUpTo at most `chunk` at a time (as a file may hand them out).
@@ -60,6 +94,7 @@ public:
     explicit MemorySource(std::string_view bytes, std::size_t chunk = SIZE_MAX) : bytes_(bytes), chunk_(chunk) {}
     bool ReadAt(std::uint64_t offset, void* out, std::size_t size) override;
     std::size_t ReadUpTo(std::uint64_t offset, void* out, std::size_t size) override;
+    std::uint64_t Length() override { return bytes_.size(); }
 
 private:
     std::string_view bytes_;
@@ -72,8 +107,11 @@ private:
 // checked against what is there, and the walk through the file is bounded.
 std::optional<DeclaredSize> DeclaredImageSize(ByteSource& bytes);
 std::optional<DeclaredSize> DeclaredImageSize(std::string_view bytes);
+// The same, with how the pixels are stored.
+std::optional<DeclaredPicture> DeclaredImage(ByteSource& bytes);
 
 // Likewise for a file; nothing also when it cannot be opened.
 std::optional<DeclaredSize> DeclaredImageFileSize(const std::string& fileName);
+std::optional<DeclaredPicture> DeclaredImageFile(const std::string& fileName);
 
 } // namespace lumetta

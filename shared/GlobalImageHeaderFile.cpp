@@ -42,6 +42,12 @@ public:
         return there;
     }
 
+    std::uint64_t Length() override
+    {
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(file_, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    }
+
 private:
     HANDLE file_;
     std::vector<std::uint8_t> window_;
@@ -51,7 +57,7 @@ private:
 
 } // namespace
 
-std::optional<DeclaredSize> DeclaredImageFileSize(const std::string& fileName)
+std::optional<DeclaredPicture> DeclaredImageFile(const std::string& fileName)
 {
     const HANDLE opened = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -59,7 +65,13 @@ std::optional<DeclaredSize> DeclaredImageFileSize(const std::string& fileName)
         return std::nullopt;
     const ui::KernelHandle file(opened);
     FileSource source(file.Get());
-    return DeclaredImageSize(source);
+    return DeclaredImage(source);
+}
+
+std::optional<DeclaredSize> DeclaredImageFileSize(const std::string& fileName)
+{
+    const std::optional<DeclaredPicture> picture = DeclaredImageFile(fileName);
+    return picture ? std::optional(picture->Size) : std::nullopt;
 }
 
 } // namespace lumetta

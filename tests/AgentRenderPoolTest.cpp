@@ -21,13 +21,13 @@ namespace {
 
 TEST(StartRenders, WorkersBoundByCoresAndMemory)
 {
-    // 1 GiB less the agent's own 256 MiB holds five renders of a 24-megapixel photo at their peak.
+    // 1 GiB less the agent's own 256 MiB holds four renders of a phone's 24-megapixel JPEG at their peak.
     const std::uint64_t typical = TypicalPhotoRenderPeak();
-    EXPECT_EQ(typical, 6u * 24'000'000 + 16 * MiB);
+    EXPECT_EQ(typical, 8 * MiB + 6u * 24'000'000 + RenderOverheadBytes);
     EXPECT_EQ(RenderMemoryBudget(16384 * MiB), 768 * MiB);
     EXPECT_EQ(RenderMemoryBudget(500 * MiB), 500 * MiB); // no more than is free
-    EXPECT_EQ(RenderWorkerCount(16, 768 * MiB), 5u);
-    EXPECT_EQ(RenderWorkerCount(16, 5 * typical - 1), 4u);
+    EXPECT_EQ(RenderWorkerCount(16, 768 * MiB), 4u);
+    EXPECT_EQ(RenderWorkerCount(16, 4 * typical - 1), 3u);
     EXPECT_EQ(RenderWorkerCount(2, 768 * MiB), 2u);
     EXPECT_EQ(RenderWorkerCount(8, 0), 1u); // never none
     EXPECT_EQ(RenderWorkerCount(0, 768 * MiB), 1u);
@@ -38,27 +38,44 @@ TEST(StartRenders, WorkersBoundByCoresAndMemory)
     EXPECT_EQ(MachineRenderWorkerCount(1), 1u);
 }
 
-TEST(StartRenders, PeakCountsTheDecodeWhateverTheCanvas)
+DeclaredPicture Declared(std::uint64_t width, std::uint64_t height, StoredPixels pixels, std::uint64_t framePixels = 0)
 {
-    EXPECT_EQ(PhotoRenderPeak(6000, 4000), 6u * 24'000'000 + RenderOverheadBytes);
-    // A panorama and a phone's 200 megapixels: the decode alone, no canvas of 13377 x 10032.
-    EXPECT_EQ(PhotoRenderPeak(16000, 4000), 6u * 64'000'000 + RenderOverheadBytes);
-    EXPECT_EQ(PhotoRenderPeak(16320, 12240), 6u * 16320 * 12240 + RenderOverheadBytes);
-    EXPECT_EQ(PhotoRenderPeak(640, 480), 6u * 640 * 480 + RenderOverheadBytes);
-    // Refused before decoding: costs no more than the overhead.
-    EXPECT_EQ(PhotoRenderPeak(16384, 16385), RenderOverheadBytes);
-    EXPECT_EQ(PhotoRenderPeak(1, 300'000'000), RenderOverheadBytes);
-    EXPECT_EQ(PhotoRenderPeak(UINT32_MAX, UINT32_MAX), RenderOverheadBytes);
+    return {{width, height, framePixels}, pixels};
+}
+
+TEST(StartRenders, PeakCountsTheFileTheDecodersBuffersAndTheCopy)
+{
+    constexpr std::uint64_t file = 10 * MiB, pixels = 24'000'000;
+    // Read in place: the decoder's 24 bits and the bitmap's, beside the picture's making.
+    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Jpeg, 3, 24, false, 0, 1, 0, file})),
+              file + 6 * pixels + RenderOverheadBytes);
+    // Copied: 16-bit RGBA kept by the decoder, a 32-bit bitmap, and our 24-bit plane.
+    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 4, 64, false, 0, 1, 0, file})),
+              file + (8 + 4 + 3) * pixels + DecodeOverheadBytes);
+    // A compressed TIFF strip of 100 rows kept decoded and raw; a 32-bit bitmap.
+    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Tiff, 4, 32, false, 8, 1, 600'000, file})),
+              file + 2 * 4 * 600'000 + (4 + 3) * pixels + DecodeOverheadBytes);
+    // Every image of an animation a byte a pixel.
+    EXPECT_EQ(PhotoRenderPeak(Declared(2000, 2000, {PictureFormat::Gif, 1, 8, true, 0, 10, 0, file}, 40'000'000)),
+              file + 40'000'000 + (4 + 3) * 4'000'000 + DecodeOverheadBytes);
+    // A small copied photo peaks while the picture is made from the copy.
+    EXPECT_EQ(PhotoRenderPeak(Declared(640, 480, {PictureFormat::Bmp, 1, 8, true, 0, 1, 0, 300'000})),
+              3 * 640 * 480 + RenderOverheadBytes);
+    // Refused before decoding: the overhead alone.
+    EXPECT_EQ(PhotoRenderPeak(Declared(16384, 16385, {PictureFormat::Jpeg, 3, 24, false, 0, 1, 0, file})),
+              RenderOverheadBytes);
+    EXPECT_EQ(PhotoRenderPeak(Declared(0, 4000, {PictureFormat::Jpeg, 3, 24, false, 0, 1, 0, file})),
+              RenderOverheadBytes);
 }
 
 TEST(StartRenders, StoredSetPeakFromThePhotoHeader)
 {
     const test::TempFolder folder;
-    const std::string photo = folder.Dir() + "photo.jpg";
-    folder.Write("photo.jpg", test::HeaderOnlyJpeg(6000, 4000));
+    const std::string jpeg = test::HeaderOnlyJpeg(6000, 4000);
+    folder.Write("photo.jpg", jpeg);
     TPhotoSetSettings set;
-    set.Effects.PhotoFile = photo;
-    EXPECT_EQ(PhotoSetRenderPeak(set), PhotoRenderPeak(6000, 4000));
+    set.Effects.PhotoFile = folder.Dir() + "photo.jpg";
+    EXPECT_EQ(PhotoSetRenderPeak(set), jpeg.size() + 6u * 24'000'000 + RenderOverheadBytes);
     set.Effects.PhotoFile = folder.Dir() + "missing.jpg";
     EXPECT_EQ(PhotoSetRenderPeak(set), RenderOverheadBytes);
 }

@@ -1,18 +1,28 @@
 #include "ImageBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace lumetta::test {
 
 std::uint32_t Crc32(std::string_view bytes)
 {
+    // A byte at a time: the pictures' pixel chunks run to many megabytes.
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> crcs{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t crc = n;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+            crcs[n] = crc;
+        }
+        return crcs;
+    }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
+    for (unsigned char b : bytes)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -355,6 +365,141 @@ std::string Wmf(std::int16_t right, std::int16_t bottom, std::uint16_t unitsPerI
         .U16(1).U16(9).U16(0x300).U32(12).U16(0).U32(3).U16(0) // the metafile's own header
         .U32(3).U16(0)                                           // and its end record
         .Data();
+}
+
+namespace {
+
+// The bytes as a zlib stream of stored (uncompressed) blocks.
+std::string StoredZlib(std::string_view bytes)
+{
+    Bytes z;
+    z.U8(0x78).U8(0x01);
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(bytes.size() - at, 0xFFFF);
+        z.U8(at + length == bytes.size() ? 1 : 0).U16(static_cast<std::uint32_t>(length)).U16(static_cast<std::uint32_t>(~length & 0xFFFF));
+        z.Text(bytes.substr(at, length));
+        at += length;
+    } while (at < bytes.size());
+    std::uint32_t a = 1, b = 0;
+    for (std::size_t run = 0; run < bytes.size(); run += 5552) { // sums that cannot overflow before the modulo
+        for (unsigned char c : bytes.substr(run, 5552)) {
+            a += c;
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
+    }
+    return z.U32BE(b << 16 | a).Data();
+}
+
+std::string PngChunk(std::string_view type, const std::string& data)
+{
+    const std::string typed = std::string(type) + data;
+    return Bytes().U32BE(static_cast<std::uint32_t>(data.size())).Append(typed).U32BE(Crc32(typed)).Data();
+}
+
+// Samples of 8 or 16 bits (the high byte first) of the given values.
+std::string Samples(std::initializer_list<std::uint8_t> values, int depth)
+{
+    Bytes b;
+    for (std::uint8_t v : values)
+        depth == 16 ? b.U16BE(v * 257u) : b.U8(v);
+    return b.Data();
+}
+
+} // namespace
+
+std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive)
+{
+    // The colour's components (grey; Y, Cb, Cr; C, M, Y, K), as DC coefficients with a quantizer
+    // of 1: 8 x (value - 128); each of a category the DC table below holds.
+    static constexpr int grey[] = {170}, ycc[] = {150, 90, 180}, cmyk[] = {40, 160, 200, 100};
+    const int* values = components == 1 ? grey : components == 3 ? ycc : cmyk;
+    Bytes b;
+    b.U16BE(0xFFD8);
+    if (components == 4)
+        b.U16BE(0xFFEE).U16BE(14).Text("Adobe").U16BE(100).U16BE(0).U16BE(0).U8(0); // no colour transform
+    else
+        b.U16BE(0xFFE0).U16BE(16).Text(std::string_view("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+    b.U16BE(0xFFDB).U16BE(67).U8(0).Text(std::string(64, '\1'));
+    b.U16BE(progressive ? 0xFFC2 : 0xFFC0).U16BE(static_cast<std::uint32_t>(8 + 3 * components)).U8(8).U16BE(height)
+        .U16BE(width).U8(static_cast<std::uint32_t>(components));
+    for (int c = 1; c <= components; ++c)
+        b.U8(static_cast<std::uint32_t>(c)).U8(0x11).U8(0);
+    // DC: category 0 is "0"; 8, 9 and 10 are "100", "101", "110"; 11 is "1110". AC: only the end
+    // of block, "0".
+    b.U16BE(0xFFC4).U16BE(3 + 16 + 5).U8(0x00).U8(1).U8(0).U8(3).U8(1).Zeros(12).U8(0).U8(8).U8(9).U8(10).U8(11);
+    if (!progressive)
+        b.U16BE(0xFFC4).U16BE(3 + 16 + 1).U8(0x10).U8(1).Zeros(15).U8(0);
+    b.U16BE(0xFFDA).U16BE(static_cast<std::uint32_t>(6 + 2 * components)).U8(static_cast<std::uint32_t>(components));
+    for (int c = 1; c <= components; ++c)
+        b.U8(static_cast<std::uint32_t>(c)).U8(0x00);
+    b.U8(0).U8(progressive ? 0 : 63).U8(0);
+    EntropyWriter out;
+    const std::uint64_t blocks = std::uint64_t{width / 8u} * (height / 8u);
+    for (std::uint64_t block = 0; block < blocks; ++block) {
+        for (int c = 0; c < components; ++c) {
+            if (block == 0) {
+                // The colour's DC difference once, in its category's bits (a negative one as
+                // its ones' complement); every later block repeats it.
+                const int dc = 8 * (values[c] - 128);
+                int category = 0;
+                while ((std::abs(dc) >> category) != 0)
+                    ++category;
+                static constexpr std::uint32_t codes[] = {0b100, 0b101, 0b110, 0b1110};
+                out.Bits(codes[category - 8], category == 11 ? 4 : 3);
+                out.Bits(static_cast<std::uint32_t>(dc < 0 ? dc + (1 << category) - 1 : dc), category);
+            } else {
+                out.Bits(0, 1);
+            }
+            if (!progressive)
+                out.Bits(0, 1); // end of block
+        }
+    }
+    out.Align();
+    return b.Append(out.Data()).U16BE(0xFFD9).Data();
+}
+
+std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::uint64_t rowBytes = (std::uint64_t{width} * channels * depth + 7) / 8;
+    // Below 8 bits every pixel is index or grey 1, a byte of them repeated.
+    std::string pattern;
+    if (depth < 8) {
+        std::uint32_t byte = 0;
+        for (int bit = 0; bit < 8; bit += depth)
+            byte = byte << depth | 1u;
+        pattern = std::string(1, static_cast<char>(byte));
+    } else {
+        switch (colourType) {
+        case 0: pattern = Samples({150}, depth); break;
+        case 2: pattern = Samples({200, 120, 40}, depth); break;
+        case 3: pattern = Samples({1}, depth); break;
+        case 4: pattern = Samples({150, 180}, depth); break;
+        default: pattern = Samples({200, 120, 40, 180}, depth); break;
+        }
+    }
+    std::string png = Bytes().Text("\x89PNG\r\n\x1A\n").Data();
+    png += PngChunk("IHDR", Bytes().U32BE(width).U32BE(height).U8(static_cast<std::uint32_t>(depth))
+                                .U8(static_cast<std::uint32_t>(colourType)).Zeros(3).Data());
+    if (colourType == 3) {
+        Bytes palette;
+        for (std::uint32_t i = 0; i < (1u << depth); ++i)
+            palette.U8(i == 1 ? 200 : i).U8(i == 1 ? 120 : i).U8(i == 1 ? 40 : i);
+        png += PngChunk("PLTE", palette.Data());
+    }
+    std::string row(1, '\0'); // no filter
+    while (row.size() < rowBytes + 1)
+        row += pattern;
+    row.resize(rowBytes + 1);
+    std::string rows;
+    rows.reserve(row.size() * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        rows += row;
+    png += PngChunk("IDAT", StoredZlib(rows));
+    return png + PngChunk("IEND", "");
 }
 
 } // namespace lumetta::test

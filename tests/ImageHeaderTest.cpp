@@ -80,6 +80,36 @@ TEST(ImageHeader, EveryFormatDeclaresItsSize)
                "jpeg with stray bytes");
 }
 
+TEST(ImageHeader, EveryFormatTellsHowItsPixelsAreStored)
+{
+    std::string rleBmp = BmpInfo(64, 48, 8);
+    rleBmp[30] = 1;
+    TiffWriter lzwStrip(false);
+    lzwStrip.Directory({{256, 3, {8}}, {257, 3, {6}}, {258, 3, {8}}, {259, 3, {5}}, {277, 3, {1}}, {278, 4, {6}}});
+    const std::vector<std::tuple<std::string, StoredPixels, const char*>> cases{
+        {FlatJpeg(16, 8, 4, true), {PictureFormat::Jpeg, 4, 32}, "cmyk jpeg"},
+        {HeaderOnlyJpeg(16, 8), {PictureFormat::Jpeg, 3, 24}, "colour jpeg"},
+        {FlatPng(3, 2, 4, 16), {PictureFormat::Png, 2, 32}, "png of grey with alpha"},
+        {FlatPng(3, 2, 3, 4), {PictureFormat::Png, 1, 4, true}, "png of a palette"},
+        {AnimatedGif(3, 4, 4), {PictureFormat::Gif, 1, 8, true, 0, 3}, "gif of three images"},
+        {rleBmp, {PictureFormat::Bmp, 1, 8, true, 1}, "bmp of run lengths"},
+        {BmpCore(8, 8), {PictureFormat::Bmp, 3, 24}, "old bmp header"},
+        {RgbTiff(true, 8, 6, 4), {PictureFormat::Tiff, 3, 24, false, 1, 1, 8 * 4}, "tiff strips"},
+        {RgbTiff(false, 20, 18, 0, 16), {PictureFormat::Tiff, 3, 24, false, 1, 1, 16 * 16}, "tiff tiles"},
+        {RgbTiff(false, 8, 6, 6), {PictureFormat::Tiff, 3, 24, false, 1, 1, 8}, "tiff in one uncompressed strip"},
+        {lzwStrip.Bytes(), {PictureFormat::Tiff, 1, 8, false, 5, 1, 8 * 6}, "tiff in one compressed strip"},
+        {Ico(16, 16, IconDib(16, 32)), {PictureFormat::Ico, 4, 32}, "icon"},
+        {Emf(99, 49, 2540, 1270), {PictureFormat::Emf}, "emf"},
+    };
+    for (auto [bytes, expected, what] : cases) {
+        MemorySource source(bytes);
+        const std::optional<DeclaredPicture> picture = DeclaredImage(source);
+        ASSERT_TRUE(picture) << what;
+        expected.FileBytes = bytes.size();
+        EXPECT_EQ(picture->Pixels, expected) << what;
+    }
+}
+
 TEST(ImageHeader, HeadersThatCannotBeReadGiveNoSize)
 {
     const std::string jpeg = HeaderOnlyJpeg(20, 10);

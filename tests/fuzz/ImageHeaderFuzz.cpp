@@ -9,11 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::optional<lumetta::DeclaredSize> declared = lumetta::DeclaredImageSize(bytes);
+    lumetta::MemorySource whole(bytes);
+    const std::optional<lumetta::DeclaredPicture> declared = lumetta::DeclaredImage(whole);
     lumetta::MemorySource trickle(bytes, 7);
-    if (lumetta::DeclaredImageSize(trickle) != declared)
+    if (lumetta::DeclaredImage(trickle) != declared)
+        std::abort();
+    if (lumetta::DeclaredImageSize(bytes) != (declared ? std::optional(declared->Size) : std::nullopt))
         std::abort();
     if (declared)
-        static_cast<void>(lumetta::HasPixelsWithin(*declared, std::uint64_t{1} << 27));
+        static_cast<void>(lumetta::HasPixelsWithin(declared->Size, std::uint64_t{1} << 27));
     return 0;
 }
