@@ -59,8 +59,10 @@ void WriteFrame(const TempFolder& folder, const std::string& name, Gdiplus::Bitm
 {
     SavePng(image, folder.Dir() + name + ".png");
     const auto hold = [](const char* section, const THoldRect& r) {
-        return "[" + std::string(section) + "]\r\nLeft=" + std::to_string(r.Left) + "\r\nTop=" + std::to_string(r.Top) +
-               "\r\nRight=" + std::to_string(r.Right) + "\r\nBottom=" + std::to_string(r.Bottom) + "\r\n";
+        std::string text = "[";
+        text.append(section).append("]\r\nLeft=").append(std::to_string(r.Left));
+        return text + "\r\nTop=" + std::to_string(r.Top) + "\r\nRight=" + std::to_string(r.Right) +
+               "\r\nBottom=" + std::to_string(r.Bottom) + "\r\n";
     };
     folder.Write(name, "[FrameInfo]\r\nFilename=" + name + ".png\r\nOrientation=" +
                            (landscape ? "landscape" : "portrait") + "\r\n" + hold("ImageHold", imageHold) +
