@@ -247,6 +247,36 @@ bool StoreSetOnOtherCanvas(const std::string& installDir, const std::string& pho
     return true;
 }
 
+// The agent the editor started, once the editor's window is up; null when either does not come up.
+std::unique_ptr<test::TestProgram> WaitForAgentOf(const test::TestProgram& editor)
+{
+    if (!editor.WaitForMainWindow() || !WaitUntil([] { return FindAgentWindow() != nullptr; }))
+        return nullptr;
+    DWORD process = 0;
+    GetWindowThreadProcessId(FindAgentWindow(), &process);
+    return std::make_unique<test::TestProgram>(process, FindAgentWindow);
+}
+
+using SessionSteps = std::vector<std::pair<const char*, std::function<bool()>>>;
+
+// Each step in turn, with the largest working sets of the editor and the agent while it ran and
+// the editor's peak so far: "step NAME EDITOR AGENT PEAK". 1 when a step did not come about.
+int RunSteps(const SessionSteps& steps, HWND window, Sampler& sampler)
+{
+    for (const auto& [name, run] : steps) {
+        if (!run()) {
+            std::fprintf(stderr, "the step \"%s\" did not come about\n", name);
+            return 1;
+        }
+        Settle(window);
+        const auto [editorMax, agentMax] = sampler.NextStep();
+        std::printf("step %s %llu %llu %llu\n", name, static_cast<unsigned long long>(editorMax),
+                    static_cast<unsigned long long>(agentMax), static_cast<unsigned long long>(sampler.EditorPeak()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int RunSession(const std::string& editorExe, const std::string& photo)
 {
     const std::string installDir = editorExe.substr(0, editorExe.find_last_of('\\') + 1);
@@ -261,17 +291,13 @@ int RunSession(const std::string& editorExe, const std::string& photo)
         return 1;
     }
     Sampler sampler(editor.Id());
-    const HWND window = editor.WaitForMainWindow();
-    if (window && WaitUntil([] { return FindAgentWindow() != nullptr; })) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(FindAgentWindow(), &process);
-        agent = std::make_unique<test::TestProgram>(process, FindAgentWindow);
-        sampler.WatchAgent(process);
-    }
-    if (!agent) {
+    agent = WaitForAgentOf(editor);
+    const HWND window = editor.MainWindow();
+    if (!agent || !window) {
         std::fprintf(stderr, "the editor or its agent did not come up\n");
         return 1;
     }
+    sampler.WatchAgent(agent->Id());
     const Hand hand(editor, window);
     const auto agentFrames = [&] { return TopLevelWindows(agent->Id(), "TLMTWndClass"); };
     HWND shownFrame = nullptr;
@@ -286,7 +312,7 @@ int RunSession(const std::string& editorExe, const std::string& photo)
             return true;
         });
     };
-    const std::vector<std::pair<const char*, std::function<bool()>>> steps{
+    const SessionSteps steps{
         {"open", [] { return true; }},
         {"sliders", [&] {
              hand.MoveSliders();
@@ -307,19 +333,7 @@ int RunSession(const std::string& editorExe, const std::string& photo)
         {"next set (other canvas)", [&] { return StoreSetOnOtherCanvas(installDir, photo) && hand.Step(NextSetButton); }},
         {"previous set", [&] { return hand.Step(PreviousSetButton); }},
     };
-    int failed = 0;
-    for (const auto& [name, run] : steps) {
-        if (!run()) {
-            std::fprintf(stderr, "the step \"%s\" did not come about\n", name);
-            failed = 1;
-            break;
-        }
-        Settle(window);
-        const auto [editorMax, agentMax] = sampler.NextStep();
-        std::printf("step %s %llu %llu %llu\n", name, static_cast<unsigned long long>(editorMax),
-                    static_cast<unsigned long long>(agentMax), static_cast<unsigned long long>(sampler.EditorPeak()));
-        std::fflush(stdout);
-    }
+    const int failed = RunSteps(steps, window, sampler);
     std::printf("peak %llu\n", static_cast<unsigned long long>(sampler.EditorPeak()));
     return failed;
 }

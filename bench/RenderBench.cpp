@@ -42,46 +42,21 @@ TFramedEffects TypicalEffects(const std::string& photoPath, bool allEffects)
     return fx;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Where a preview's time goes: the clip cut and scaled, and the effects on it.
+void ReportScalingStages(const TPaddedPhoto& padded, const TFramedGeometry& g, const TPhotoClipRect& clip, int runs)
 {
-    const BenchSetup setup = StartBench(argc, argv, "RenderBench", 15);
-    const std::string& photoPath = setup.PhotoPath;
-    const int runs = setup.Runs;
-    const TPhotoFrame& frame = setup.Frame;
-    Gdiplus::Bitmap& frameImage = *setup.FrameImage;
-    const std::wstring frameImagePath = ui::WideFromAnsi(FramesetDir + frame.Filename);
-    const TFramedGeometry g = FramedGeometry(frameImage.GetWidth(), frameImage.GetHeight(), frame.ImageHold, 1.0);
-    std::printf("geometry %s %d %d %lld %lld %lld %lld\n", frame.Filename.c_str(), frame.ImageHold.Left,
-                frame.ImageHold.Top, static_cast<long long>(g.PartWidth), static_cast<long long>(g.PartHeight),
-                static_cast<long long>(g.CanvasWidth), static_cast<long long>(g.CanvasHeight));
-    Report("decode+pad (LoadPaddedPhoto)", MedianMs(std::max(1, runs / 3), [&] { LoadPaddedPhoto(photoPath, false); }));
-    const std::unique_ptr<TPaddedPhoto> padded = LoadPaddedPhoto(photoPath, false);
-    if (LastPhotoStatus != Gdiplus::Ok) {
-        std::fprintf(stderr, "the photo did not load\n");
-        return 1;
-    }
-
-    const TPhotoClipRect clip{0.1, 0.1, 0.8, 0.8};
-    const TFramedEffects plain = TypicalEffects(photoPath, false);
-    const TFramedEffects all = TypicalEffects(photoPath, true);
-    Report("preview, no effects", MedianMs(runs, [&] { ComposeFramedPhoto(*padded, clip, frame, plain); }));
-    Report("preview, all effects", MedianMs(runs, [&] { ComposeFramedPhoto(*padded, clip, frame, all); }));
-
-    // Where a preview's time goes.
     Report("  crop and scale", MedianMs(runs, [&] {
-               CropScalePhoto(*padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), clip.X, clip.Y,
+               CropScalePhoto(padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), clip.X, clip.Y,
                               clip.W, clip.H);
            }));
     // A stored clip far outside the canvas (any stored record is input) costs what an ordinary one does.
     for (const auto& [name, width] : {std::pair{"  crop and scale, a clip 4 canvases wide", 4.0},
                                       std::pair{"  crop and scale, a clip 50 canvases wide", 50.0}})
         Report(name, MedianMs(runs, [&, width = width] {
-                   CropScalePhoto(*padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), 0, 0, width,
+                   CropScalePhoto(padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), 0, 0, width,
                                   width);
                }));
-    const auto part = CropScalePhoto(*padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), clip.X,
+    const auto part = CropScalePhoto(padded, static_cast<int>(g.PartWidth), static_cast<int>(g.PartHeight), clip.X,
                                      clip.Y, clip.W, clip.H);
     Report("  six effects", MedianMs(runs, [&] {
                ApplyBrightness(*part, 50);
@@ -91,7 +66,13 @@ int main(int argc, char** argv)
                ApplyEmboss(*part);
                ApplyColorNoise(*part, 30);
            }));
-    // The rest of the path: the same render from a photo already at the photo area's size.
+}
+
+// The rest of the path: the same render from a photo already at the photo area's size, then its
+// drawing steps on their own.
+void ReportDrawingStages(const TPhotoFrame& frame, Gdiplus::Bitmap& frameImage, const TFramedGeometry& g,
+                         const TFramedEffects& plain, int runs)
+{
     Gdiplus::Bitmap smallImage(static_cast<INT>(g.PartWidth), static_cast<INT>(g.PartHeight), PixelFormat24bppRGB);
     const TPaddedPhoto small(ui::GpBitmapPtr(smallImage.Clone(0, 0, static_cast<INT>(g.PartWidth),
                                                               static_cast<INT>(g.PartHeight), PixelFormat24bppRGB)));
@@ -130,12 +111,16 @@ int main(int argc, char** argv)
                o.SetTransform(&m);
                o.DrawImage(&canvas, static_cast<INT>(g.CanvasLeft), static_cast<INT>(g.CanvasTop), cw, ch);
            }));
+    const std::wstring frameImagePath = ui::WideFromAnsi(FramesetDir + frame.Filename);
     Report("  frame image decode", MedianMs(runs, [&] {
                Gdiplus::Bitmap image(frameImagePath.c_str(), FALSE);
                image.GetWidth();
            }));
+}
 
-    // A stored set, end to end: registry, decode, pad, render.
+// A stored set, end to end: registry, decode, pad, render.
+void ReportStoredSet(const std::string& photoPath, const TPhotoClipRect& clip, const TFramedEffects& plain, int runs)
+{
     const std::string id = "{LUMETTA-RENDER-BENCH}";
     const std::string key = PhotoSetKey(id);
     WriteRegString(HKEY_CURRENT_USER, key, PhotoSetValue::PhotoFile, photoPath, REG_SZ, true);
@@ -150,5 +135,36 @@ int main(int argc, char** argv)
     WriteRegInteger(HKEY_CURRENT_USER, key, PhotoSetValue::FontColor, static_cast<std::int32_t>(plain.FontColor));
     Report("RenderPhotoSet, end to end", MedianMs(std::max(1, runs / 3), [&] { RenderPhotoSet(id); }));
     RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const BenchSetup setup = StartBench(argc, argv, "RenderBench", 15);
+    const std::string& photoPath = setup.PhotoPath;
+    const int runs = setup.Runs;
+    const TPhotoFrame& frame = setup.Frame;
+    Gdiplus::Bitmap& frameImage = *setup.FrameImage;
+    const TFramedGeometry g = FramedGeometry(frameImage.GetWidth(), frameImage.GetHeight(), frame.ImageHold, 1.0);
+    std::printf("geometry %s %d %d %lld %lld %lld %lld\n", frame.Filename.c_str(), frame.ImageHold.Left,
+                frame.ImageHold.Top, static_cast<long long>(g.PartWidth), static_cast<long long>(g.PartHeight),
+                static_cast<long long>(g.CanvasWidth), static_cast<long long>(g.CanvasHeight));
+    Report("decode+pad (LoadPaddedPhoto)", MedianMs(std::max(1, runs / 3), [&] { LoadPaddedPhoto(photoPath, false); }));
+    const std::unique_ptr<TPaddedPhoto> padded = LoadPaddedPhoto(photoPath, false);
+    if (LastPhotoStatus != Gdiplus::Ok) {
+        std::fprintf(stderr, "the photo did not load\n");
+        return 1;
+    }
+
+    const TPhotoClipRect clip{0.1, 0.1, 0.8, 0.8};
+    const TFramedEffects plain = TypicalEffects(photoPath, false);
+    const TFramedEffects all = TypicalEffects(photoPath, true);
+    Report("preview, no effects", MedianMs(runs, [&] { ComposeFramedPhoto(*padded, clip, frame, plain); }));
+    Report("preview, all effects", MedianMs(runs, [&] { ComposeFramedPhoto(*padded, clip, frame, all); }));
+
+    ReportScalingStages(*padded, g, clip, runs);
+    ReportDrawingStages(frame, frameImage, g, plain, runs);
+    ReportStoredSet(photoPath, clip, plain, runs);
     return 0;
 }

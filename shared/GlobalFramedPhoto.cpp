@@ -320,10 +320,7 @@ ui::GpBitmapPtr DrawTurnedIntoView(Gdiplus::Image* pic, Gdiplus::Image& frameIma
     return out;
 }
 
-} // namespace
-
-namespace {
-
+// A frame image is never reduced for its canvas: one that exceeds it is not loaded.
 Gdiplus::Status FrameImageStatus(const std::optional<DeclaredSize>& size)
 {
     return size && HasPixelsWithin(*size, MaxPaddedCanvasPixels) ? Gdiplus::Ok : Gdiplus::UnknownImageFormat;

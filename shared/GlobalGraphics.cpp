@@ -103,6 +103,42 @@ double RoundHalfEven(double value)
 
 namespace {
 
+// A file opened for `access`, sharing every kind of access with other programs: the user may
+// move, rewrite or delete it meanwhile. Empty when it cannot be opened.
+ui::KernelHandle OpenSharing(const std::string& path, DWORD access)
+{
+    const HANDLE opened = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return ui::KernelHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+}
+
+// The whole of a file in memory; null when it cannot be read or holds 2 GiB or more.
+std::shared_ptr<const std::string> ReadFileBytes(const std::string& path)
+{
+    const ui::KernelHandle file = OpenSharing(path, GENERIC_READ);
+    if (!file)
+        return nullptr;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF)
+        return nullptr;
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes->empty() &&
+        !(ReadFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr) && read == bytes->size()))
+        return nullptr;
+    return bytes;
+}
+
+// An image decoded from bytes in memory, which the bitmap shares (it holds no file open); its
+// decoder reads nothing outside them. colorManaged: with the colour profile embedded in the bytes
+// applied. Raises std::bad_alloc.
+ui::GpBitmapPtr DecodeImageBytes(std::shared_ptr<const std::string> bytes, bool colorManaged = false)
+{
+    // The bitmap takes its own reference to the stream, and the stream shares the bytes.
+    const ui::ComPtr<IStream> stream = ui::MakeMemoryStream(std::move(bytes));
+    return ui::GpBitmapPtr(new Gdiplus::Bitmap(stream.get(), colorManaged ? TRUE : FALSE));
+}
+
 std::unique_ptr<TPaddedPhoto> FallbackPhoto(bool portrait)
 {
     // Its pixels stand for nothing: a failed load is always covered by the renderer's placeholder.
@@ -145,12 +181,9 @@ std::unique_ptr<TPaddedPhoto> LoadPaddedPhoto(const std::string& fileName, bool 
 std::optional<TFileStamp> FileStampOf(const std::string& path)
 {
     // Opened for its attributes alone, which no other program's sharing mode refuses.
-    const HANDLE opened = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    const ui::KernelHandle file = OpenSharing(path, FILE_READ_ATTRIBUTES);
+    if (!file)
         return std::nullopt;
-    const ui::KernelHandle file(opened);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.Get(), &info))
         return std::nullopt;
@@ -384,32 +417,7 @@ void FillGradientRect(HDC dc, const RECT& rect, COLORREF color1, COLORREF color2
         graphics.FillRectangle(&brush, area);
 }
 
-std::shared_ptr<const std::string> ReadFileBytes(const std::string& path)
-{
-    const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
-        return nullptr;
-    const ui::KernelHandle file(opened);
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF)
-        return nullptr;
-    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes->empty() &&
-        !(ReadFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr) && read == bytes->size()))
-        return nullptr;
-    return bytes;
-}
-
-ui::GpBitmapPtr DecodeImageBytes(std::shared_ptr<const std::string> bytes, bool colorManaged)
-{
-    // The bitmap takes its own reference to the stream, and the stream shares the bytes.
-    const ui::ComPtr<IStream> stream = ui::MakeMemoryStream(std::move(bytes));
-    return ui::GpBitmapPtr(new Gdiplus::Bitmap(stream.get(), colorManaged ? TRUE : FALSE));
-}
-
-Status LoadImageFile(const std::string& path, bool colorManaged, const ImageJudge& judge, TLoadedImage& loaded)
+Status LoadImageFile(const std::string& path, bool colorManaged, ImageJudge judge, TLoadedImage& loaded)
 {
     loaded = {};
     // Judged on the file first, so that a file no decoder should see is never read whole.

@@ -167,16 +167,8 @@ void FillGradientRect(HDC dc, const RECT& rect, COLORREF color1, COLORREF color2
                       std::uint8_t alpha);
 
 // A PNG resource of the program's own module as a GDI+ bitmap that keeps its own copy of the bytes.
-// Raises ui::ResourceNotFound or ui::OleError.
+// Raises ui::ResourceNotFound or std::bad_alloc.
 ui::GpBitmapPtr LoadPngResource(const std::string& name);
-
-// The whole of a file in memory; null when it cannot be read or holds 2 GiB or more.
-std::shared_ptr<const std::string> ReadFileBytes(const std::string& path);
-
-// An image decoded from bytes in memory, which the bitmap shares (it holds no file open); its
-// decoder reads nothing outside them. colorManaged: with the colour profile embedded in the bytes
-// applied. Raises std::bad_alloc.
-ui::GpBitmapPtr DecodeImageBytes(std::shared_ptr<const std::string> bytes, bool colorManaged = false);
 
 // Whether an image of a declared size may go to the decoder: Ok, or the status its load fails with.
 using ImageJudge = Gdiplus::Status (*)(const std::optional<DeclaredSize>&);
@@ -188,7 +180,7 @@ struct TLoadedImage {
 // while the image lives. Its header is judged on the file, then on the copy, before any decoder
 // sees it. The status of the load: Win32Error for a file that cannot be read, InvalidParameter for
 // an image of no size, OutOfMemory where memory ran out, else what the judge or the decoder said.
-Gdiplus::Status LoadImageFile(const std::string& path, bool colorManaged, const ImageJudge& judge, TLoadedImage& loaded);
+Gdiplus::Status LoadImageFile(const std::string& path, bool colorManaged, ImageJudge judge, TLoadedImage& loaded);
 
 // A channel of an image pixel of that alpha laid over a background channel, source-over:
 // (value x alpha + background x (255 - alpha) + 127) div 255.

@@ -442,8 +442,9 @@ Size BmpSize(FieldReader& in, std::uint64_t start, StoredPixels& pixels)
     }
     if (!in.Ok())
         return std::nullopt;
-    pixels = {PictureFormat::Bmp, bitCount <= 8 ? 1u : bitCount <= 24 ? 3u : 4u, static_cast<std::uint32_t>(std::min<std::uint64_t>(bitCount, 0xFFFF)),
-              bitCount <= 8, static_cast<std::uint32_t>(compression)};
+    const std::uint32_t channels = bitCount <= 8 ? 1 : bitCount <= 24 ? 3 : 4;
+    pixels = {PictureFormat::Bmp, channels, static_cast<std::uint32_t>(bitCount), bitCount <= 8,
+              static_cast<std::uint32_t>(compression)};
     if (coloursUsed > 256 || !BufferFits(width, height, std::max<std::uint64_t>(bitCount, 32)))
         return Refused(width, height);
     const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : bitCount >= 1 && bitCount <= 8 ? 1u << bitCount : 0;

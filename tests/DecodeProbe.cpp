@@ -34,7 +34,7 @@ std::string Fields(std::initializer_list<unsigned long long> values)
 {
     std::string text;
     for (const unsigned long long value : values)
-        text += " " + std::to_string(value);
+        text.append(" ").append(std::to_string(value));
     return text;
 }
 

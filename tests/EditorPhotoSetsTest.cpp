@@ -462,7 +462,7 @@ TEST_F(PhotoSets, DoneStoresANewSetAtThePlaceOnlyWhenPlaced)
     EXPECT_EQ(ValueNames(PhotoSetKey(id)).size(), 27u);
     EXPECT_EQ(stage.Read(id, "Transparency"), 100);
     EXPECT_EQ(stage.Read(id, "FadeIn"), 1);
-    EXPECT_EQ(Text(id, "ZoomRatio"), "0" + std::string(1, DecimalSeparator()) + "333333333333333");
+    EXPECT_EQ(Text(id, "ZoomRatio"), (std::string{'0', DecimalSeparator()} + "333333333333333"));
     // The place is where the window was when Enter came (the pointer may have moved it since).
     EXPECT_TRUE(stage.Has(id, "X"));
     EXPECT_TRUE(IsWindowVisible(editor->Handle()));

@@ -24,14 +24,4 @@ public:
     explicit ResourceNotFound(const std::string& name) : Error("Resource " + name + " not found") {}
 };
 
-// A failed COM call, with its result code.
-class OleError : public Error {
-public:
-    explicit OleError(HRESULT code);
-    HRESULT Code() const { return code_; }
-
-private:
-    HRESULT code_;
-};
-
 } // namespace ui
