@@ -32,8 +32,10 @@ int Run(const std::wstring& exe, const std::wstring& arguments)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        std::fprintf(stderr, "cannot start the program: error %lu\n", GetLastError());
         return 255;
+    }
     WaitForSingleObject(info.hProcess, INFINITE);
     DWORD code = 255;
     GetExitCodeProcess(info.hProcess, &code);

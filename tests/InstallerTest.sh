@@ -253,7 +253,7 @@ others_folder 'Mes documents' "${OWN_FILES[@]}"
 dialogs() { probe shown '#32770'; }
 (wine "$PROBE" run "$(winepath -w "$SETUP")" "/D=$OWN") >>"$LOG" 2>&1 </dev/null &
 setup_pid=$!
-wait_for 1 dialogs || fail "the folder page did not come up"
+wait_for 1 dialogs || fail "the folder page did not come up ($(dialogs) dialogs shown)"
 probe keys Return
 wait_for 2 dialogs && echo "ok: the folder page asks" || fail "the folder page did not ask"
 probe keys n
