@@ -46,7 +46,8 @@ inline constexpr std::uint64_t DecodeOverheadBytes = 6 * MiB; // with one band o
 struct DecodedPhotoBuffers {
     std::uint64_t DecoderBytes = 0;
     std::uint32_t BitmapBits = 32;
-    bool ReadInPlace() const { return BitmapBits == 24; }
+    // 24-bit colour is read where it lies, 32-bit colour packed to 24 bits in its own rows.
+    bool ReadInPlace() const { return BitmapBits == 24 || BitmapBits == 32; }
     bool operator==(const DecodedPhotoBuffers&) const = default;
 };
 DecodedPhotoBuffers DecodedBuffersOf(const DeclaredPicture& picture);

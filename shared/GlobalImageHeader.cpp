@@ -4,8 +4,10 @@
 // and a row past 2^31 bits, where the decoders' 32-bit sizes wrap.
 //  JPEG  frame size at 16 bits a component where the decoder keeps every coefficient (a
 //        progressive picture, or more than one scan), else at 8 bits a component (its output);
-//        components 1 to 4; scans at most 256, the decoder passing over the whole picture for each
-//        (real encoders write about 10); the walk to the end at most 1 GiB.
+//        components 1 to 4; scans at most 256, and scans times pixels at most 2^31, the decoder
+//        passing over the whole picture for each (real encoders write about 10: 12 are left at
+//        the largest colour picture a decoder keeps every coefficient of, 8 at the largest grey
+//        one); the walk to the end at most 1 GiB.
 //  PNG   size, bit depth and colour type (valid pairs only; rows of up to 64 bits a pixel);
 //        every chunk's data inside the file, since the decoder takes a chunk's length for the
 //        buffer it reads the chunk into.
@@ -269,6 +271,14 @@ Size JpegFrameSize(FieldReader& in, std::uint64_t pos, std::uint16_t length, std
     return DeclaredSize{width, height};
 }
 
+// The scans a picture of that many pixels may have: the decoder passes over the whole picture for
+// each, so their work is bounded as well as their count.
+int JpegScansWithin(std::uint64_t pixels)
+{
+    constexpr std::uint64_t scanLimit = 256, scanPixelLimit = std::uint64_t{1} << 31;
+    return static_cast<int>(pixels == 0 ? scanLimit : std::min(scanLimit, scanPixelLimit / pixels));
+}
+
 // The first frame header, then every scan to the end of the picture. Bytes between segments are
 // skipped as the decoder skips them, within a budget, until the frame header; after it, the
 // entropy-coded data runs to the next marker. A scan or the end of the picture before any frame
@@ -279,7 +289,6 @@ Size WalkJpeg(FieldReader& in, JpegFrame& frame)
     constexpr std::uint64_t strayBudget = 1 << 20;
     constexpr std::uint64_t walkLimit = std::uint64_t{1} << 30;
     constexpr int segmentLimit = 1 << 16;
-    constexpr int scanLimit = 256;
     Size size;
     int& scans = frame.Scans;
     int segments = 0;
@@ -330,7 +339,7 @@ Size WalkJpeg(FieldReader& in, JpegFrame& frame)
             if (!size || !size->BuffersFit)
                 return size;
             size->Orientation = orientation.value_or(1);
-        } else if (marker == 0xDA && ++scans > scanLimit) {
+        } else if (marker == 0xDA && ++scans > JpegScansWithin(size->Width * size->Height)) {
             return Refused(size->Width, size->Height);
         } else if (marker == 0xE1 && scans == 0 && !orientation) {
             orientation = ExifOrientation(in, pos, length);

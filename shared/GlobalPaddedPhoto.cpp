@@ -92,6 +92,19 @@ std::size_t HalvedCopyLevel(double footprintX, double footprintY, std::size_t co
     return level;
 }
 
+void PackRowOverWhite(std::uint8_t* row, std::uint32_t width, bool alpha)
+{
+    // Front to back: a pixel's 3 bytes never reach past the start of the next pixel's 4.
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint8_t* from = row + std::size_t{4} * x;
+        const std::uint8_t b = from[0], g = from[1], r = from[2], a = alpha ? from[3] : 255;
+        std::uint8_t* to = row + std::size_t{3} * x;
+        to[0] = BlendOver(b, a, 255);
+        to[1] = BlendOver(g, a, 255);
+        to[2] = BlendOver(r, a, 255);
+    }
+}
+
 TPaddedPhoto::TPaddedPhoto(ui::GpBitmapPtr decoded, PhotoTurn turn, bool portrait)
     : decoded_(std::move(decoded)), turn_(turn)
 {
@@ -128,6 +141,21 @@ void TPaddedPhoto::ReadPixels()
         if (decoded_->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat24bppRGB, &locked_) != Gdiplus::Ok)
             throw ui::GraphicsError("The photo cannot be read");
         isLocked_ = true;
+        pixels_ = {static_cast<const std::uint8_t*>(locked_.Scan0), locked_.Stride, locked_.Width, locked_.Height};
+        return;
+    }
+    // A 32-bit photo is made 24-bit over white in its own rows: a copy beside it would hold the
+    // photo at 7 bytes a pixel for a moment.
+    const Gdiplus::PixelFormat format = decoded_->GetPixelFormat();
+    if (format == PixelFormat32bppRGB || format == PixelFormat32bppARGB) {
+        const Gdiplus::Rect all(0, 0, width, height);
+        if (decoded_->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, format, &locked_) !=
+            Gdiplus::Ok)
+            throw ui::GraphicsError("The photo cannot be read");
+        isLocked_ = true;
+        for (UINT y = 0; y < locked_.Height; ++y)
+            PackRowOverWhite(static_cast<std::uint8_t*>(locked_.Scan0) + static_cast<std::ptrdiff_t>(y) * locked_.Stride,
+                             locked_.Width, format == PixelFormat32bppARGB);
         pixels_ = {static_cast<const std::uint8_t*>(locked_.Scan0), locked_.Stride, locked_.Width, locked_.Height};
         return;
     }

@@ -53,6 +53,10 @@ struct TUprightAxes {
 };
 TUprightAxes UprightAxes(PhotoTurn turn);
 
+// A row of width 32-bit pixels (blue, green, red, alpha or unused) made a row of 24-bit pixels over
+// white in the same bytes, from its start.
+void PackRowOverWhite(std::uint8_t* row, std::uint32_t width, bool alpha);
+
 // Halving stops before a side would fall under this.
 inline constexpr std::uint32_t HalvedCopyMinSide = 16;
 
@@ -92,7 +96,7 @@ public:
 private:
     void ReadPixels();
 
-    ui::GpBitmapPtr decoded_;       // kept while its pixels are read in place
+    ui::GpBitmapPtr decoded_;       // kept while its pixels are read in place (a 32-bit photo's packed to 24)
     Gdiplus::BitmapData locked_{};
     bool isLocked_ = false;
     TOwnedPlane own_;               // the photo's pixels where they could not be read in place

@@ -13,6 +13,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -70,13 +71,16 @@ int main(int argc, char** argv)
     lumetta::FramesetDir = folder;
     for (const std::string& name : names) {
         Say("> " + name);
-        const auto photo = lumetta::LoadPaddedPhoto(folder + name, false);
+        // The photo goes before the frame image comes, so that each load's peak is its own.
+        auto photo = lumetta::LoadPaddedPhoto(folder + name, false);
         const Gdiplus::Status status = lumetta::LastPhotoStatus;
+        const std::uint32_t width = photo->Width(), height = photo->Height();
+        photo.reset();
         lumetta::TPhotoFrame frame;
         frame.Filename = name;
         const ui::GpBitmapPtr frameImage = lumetta::LoadFrameImage(frame);
         const auto declared = lumetta::DeclaredImageFileSize(folder + name).value_or(lumetta::DeclaredSize{});
-        Say("= " + name + Fields({static_cast<unsigned long long>(status), photo->Width(), photo->Height(),
+        Say("= " + name + Fields({static_cast<unsigned long long>(status), width, height,
                                   frameImage ? frameImage->GetWidth() : 0u, frameImage ? frameImage->GetHeight() : 0u,
                                   declared.Width, declared.Height, PeakMemory()}));
     }

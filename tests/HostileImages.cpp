@@ -135,6 +135,8 @@ void AddBmp(Corpus& out)
     rle("bmp-rle8-top-down.bmp", 8, runs, -static_cast<std::int32_t>(Side));
     rle("bmp-rle8-image-bytes-1GiB.bmp", 8, runs, Side, 1u << 30);
     rle("bmp-rle8-image-bytes-4GiB-less-16.bmp", 8, runs, Side, 0xFFFFFFF0u);
+    // Run lengths are decoded to 32-bit colour, which must be the one full-size copy.
+    rle("bmp-rle4-198-megapixels-in-300-bytes.bmp", 4, runs, 8257552);
     rle("bmp-rle4-delta-past-the-bottom.bmp", 4, Repeat(Of({0, 2, 255, 255}), 8) + Of({4, 0x11, 0, 1}));
     rle("bmp-rle4-run-past-the-row.bmp", 4, Repeat(Of({255, 0x12}), 20) + Of({0, 1}));
     rle("bmp-rle4-literal-past-the-data.bmp", 4, Of({0, 255}) + std::string(10, '\x05'));
@@ -578,6 +580,13 @@ void AddJpeg(Corpus& out)
     for (const auto& [name, marker] : {std::pair{"progressive", 0xC2}, {"lossless", 0xC3}, {"arithmetic", 0xC9}})
         out.push_back({std::string("jpeg-") + name + "-frame-of-baseline-scans.jpg", put(sof + 1, marker)});
     out.push_back({"jpeg-progressive-bits-13.jpg", Put(put(sof + 1, 0xC2), sos + 13, 0xDD, 1)});
+
+    // Scans each of which the decoder passes over the whole picture for: scans times pixels is
+    // bounded at 2^31. A picture of 2^24 pixels may have 128 scans, one of 2^28 pixels 8.
+    out.push_back({"jpeg-progressive-4096-square-128-scans.jpg", FlatJpeg(4096, 4096, 1, true, 127)});
+    out.push_back({"jpeg-progressive-4096-square-129-scans.jpg", FlatJpeg(4096, 4096, 1, true, 128)});
+    out.push_back({"jpeg-progressive-16384-square-9-scans.jpg", FlatJpeg(16384, 16384, 1, true, 8)});
+    out.push_back({"jpeg-progressive-16384-square-256-scans.jpg", FlatJpeg(16384, 16384, 1, true, 255)});
 
     // Restart markers that are not there, entropy data that never ends, a missing end.
     out.push_back({"jpeg-restart-every-block.jpg", put(dri + 5, 1)});

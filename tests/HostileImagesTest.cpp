@@ -114,12 +114,26 @@ std::vector<NamedBytes> EncodedTruncations(const TempFolder& folder)
     return cuts;
 }
 
-// Decoding a photo of the most pixels the header lets through holds it at most twice at 32 bits
-// a pixel: the decoder's picture and the platform's bitmap made of it (the bare decode of a
-// 200-megapixel JPEG peaks at about 6 bytes a pixel). No file here comes near it; a decoder that
-// allocates by a field the header did not judge (a length past the end, a 32-bit size that
-// wrapped) does.
+// A load may take its process's peak to the decoder's 32-bit picture of the pixels the header
+// declares, and 64 MiB for the program, and never past a photo of the most pixels the header lets
+// through held twice at 32 bits. A decoder that allocates by a field the header did not judge (a
+// length past the end, a 32-bit size that wrapped, text that inflates) goes past it.
 constexpr unsigned long long PeakBound = 2 * 4 * static_cast<unsigned long long>(MaxDecodedPhotoPixels);
+unsigned long long PeakBoundOf(const Outcome& o)
+{
+    return std::min(PeakBound, (64ull << 20) + 4 * o.DeclaredWidth * o.DeclaredHeight);
+}
+
+// The first file that raised the probe's peak past its own bound (the peak stays where it went
+// for every file after it).
+std::vector<std::pair<std::string, Outcome>>::const_iterator FirstOverItsBound(const ProbeRun& probe)
+{
+    unsigned long long before = 0;
+    for (auto it = probe.Outcomes.begin(); it != probe.Outcomes.end(); before = it->second.Peak, ++it)
+        if (it->second.Peak > before && it->second.Peak > PeakBoundOf(it->second))
+            return it;
+    return probe.Outcomes.end();
+}
 
 TEST(HostileImages, LoadAsAPictureOrAsTheCannotLoadPictureWithinTheDecodeBound)
 {
@@ -144,11 +158,11 @@ TEST(HostileImages, LoadAsAPictureOrAsTheCannotLoadPictureWithinTheDecodeBound)
             RunProbe(corpus.string(), after, folder.Dir() + "probe-" + std::to_string(failed.size()) + ".txt");
         std::string culprit;
         std::ostringstream fault;
-        auto judged = std::find_if(probe.Outcomes.begin(), probe.Outcomes.end(),
-                                   [](const auto& outcome) { return outcome.second.Peak > PeakBound; });
+        auto judged = FirstOverItsBound(probe);
         if (judged != probe.Outcomes.end()) {
             culprit = judged->first;
-            fault << " took " << (judged->second.Peak >> 20) << " MiB";
+            fault << " took " << (judged->second.Peak >> 20) << " MiB, past its " << (PeakBoundOf(judged->second) >> 20)
+                  << " MiB";
             ++judged;
         } else if (probe.Hung || probe.ExitCode != 0) {
             const bool unfinished = !probe.LastStarted.empty() &&

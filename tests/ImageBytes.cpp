@@ -410,7 +410,7 @@ std::string Samples(std::initializer_list<std::uint8_t> values, int depth)
 
 } // namespace
 
-std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive)
+std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive, int acScans)
 {
     // The colour's components (grey; Y, Cb, Cr; C, M, Y, K), as DC coefficients with a quantizer
     // of 1: 8 x (value - 128); each of a category the DC table below holds.
@@ -432,6 +432,8 @@ std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, 
     b.U16BE(0xFFC4).U16BE(3 + 16 + 5).U8(0x00).U8(1).U8(0).U8(3).U8(1).Zeros(12).U8(0).U8(8).U8(9).U8(10).U8(11);
     if (!progressive)
         b.U16BE(0xFFC4).U16BE(3 + 16 + 1).U8(0x10).U8(1).Zeros(15).U8(0);
+    else if (acScans > 0) // AC: only runs of 16384 empty blocks, "0" and 14 bits of 0
+        b.U16BE(0xFFC4).U16BE(3 + 16 + 1).U8(0x10).U8(1).Zeros(15).U8(0xE0);
     b.U16BE(0xFFDA).U16BE(static_cast<std::uint32_t>(6 + 2 * components)).U8(static_cast<std::uint32_t>(components));
     for (int c = 1; c <= components; ++c)
         b.U8(static_cast<std::uint32_t>(c)).U8(0x00);
@@ -458,7 +460,18 @@ std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, 
         }
     }
     out.Align();
-    return b.Append(out.Data()).U16BE(0xFFD9).Data();
+    b.Append(out.Data());
+    // Each AC scan covers the first component's every block with end-of-band runs.
+    const std::uint64_t firstBlocks = std::uint64_t{width / 8u} * (height / 8u);
+    for (int scan = 0; scan < acScans; ++scan) {
+        b.U16BE(0xFFDA).U16BE(8).U8(1).U8(1).U8(0x00).U8(1).U8(63).U8(0);
+        EntropyWriter runs;
+        for (std::uint64_t run = 0; run < firstBlocks; run += 16384)
+            runs.Bits(0, 15);
+        runs.Align();
+        b.Append(runs.Data());
+    }
+    return b.U16BE(0xFFD9).Data();
 }
 
 std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth)

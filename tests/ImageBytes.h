@@ -133,8 +133,10 @@ std::string Emf(std::int32_t right, std::int32_t bottom, std::int32_t frameRight
 std::string Wmf(std::int16_t right, std::int16_t bottom, std::uint16_t unitsPerInch);
 
 // A JPEG of 1 (grey), 3 (YCbCr) or 4 (CMYK, with Adobe's marker) components at full resolution;
-// progressive: only the scan of DC coefficients, the decoder taking every AC coefficient as 0.
-std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive);
+// progressive: only the scan of DC coefficients, the decoder taking every AC coefficient as 0,
+// then acScans scans of the first component's AC coefficients, all 0 (its blocks must come in
+// whole runs of 16384).
+std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive, int acScans = 0);
 
 // A PNG of a colour type (0 grey, 2 RGB, 3 palette, 4 grey with alpha, 6 RGBA) and a bit depth
 // that type allows, its data stored uncompressed.

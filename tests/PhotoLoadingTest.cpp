@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <tuple>
 
 #include "ImageBytes.h"
@@ -170,6 +171,31 @@ TEST_F(PhotoFiles, PhotosAreCentredOnWhite24BitCanvases)
     EXPECT_TRUE(Near(PixelOf(*upright, 117, 200), Red, 8));
     EXPECT_TRUE(Near(PixelOf(*upright, 414, 200), Red, 8));
     EXPECT_EQ(PixelOf(*upright, 417, 200), White);
+}
+
+TEST_F(PhotoFiles, PhotosOf32BitColourShowOverWhiteFromTheirOwnRows)
+{
+    // Made 24-bit over white in the decoded rows themselves, with and without alpha.
+    const Gdiplus::ARGB colours[] = {0xFFFF0000, 0x80FF0000, 0x00000000, 0x0100FF00, 0xFF123456, 0x7F0000FF};
+    const int width = static_cast<int>(std::size(colours));
+    for (const auto format : {PixelFormat32bppARGB, PixelFormat32bppRGB}) {
+        Gdiplus::Bitmap picture(width, 2, format);
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < 2; ++y)
+                picture.SetPixel(x, y, Gdiplus::Color(colours[x]));
+        const bool alpha = format == PixelFormat32bppARGB;
+        const char* name = alpha ? "alpha.png" : "colour.bmp";
+        const auto encoder = ui::FindImageEncoder(alpha ? L"image/png" : L"image/bmp");
+        ASSERT_EQ(picture.Save(ui::WideFromAnsi(Path(name)).c_str(), &*encoder, nullptr), Gdiplus::Ok);
+        const auto photo = LoadPaddedPhoto(Path(name), false);
+        ASSERT_EQ(LastPhotoStatus, Gdiplus::Ok) << name;
+        for (int x = 0; x < width; ++x) {
+            const Gdiplus::Color c(colours[x]);
+            const unsigned a = alpha ? c.GetA() : 255;
+            EXPECT_EQ(PixelOf(*photo, x, 1), RGB(BlendOver(c.GetR(), a, 255), BlendOver(c.GetG(), a, 255),
+                                                  BlendOver(c.GetB(), a, 255))) << name << " pixel " << x;
+        }
+    }
 }
 
 TEST_F(PhotoFiles, AFileThatCannotBeLoadedGivesThePaddedFallback)
