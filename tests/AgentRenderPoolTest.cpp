@@ -49,15 +49,18 @@ TEST(StartRenders, PeakCountsTheFileTheDecodersBuffersAndTheCopy)
     // Read in place: the decoder's 24 bits and the bitmap's, beside the picture's making.
     EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Jpeg, 3, 24, false, 0, 1, 0, file})),
               file + 6 * pixels + RenderOverheadBytes);
-    // Copied: 16-bit RGBA kept by the decoder, a 32-bit bitmap, and our 24-bit plane.
+    // 32-bit colour made 24-bit in its own rows: 16-bit RGBA kept by the decoder and the bitmap.
     EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 4, 64, false, 0, 1, 0, file})),
-              file + (8 + 4 + 3) * pixels + DecodeOverheadBytes);
+              file + (8 + 4) * pixels + RenderOverheadBytes);
     // A compressed TIFF strip of 100 rows kept decoded and raw; a 32-bit bitmap.
     EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Tiff, 4, 32, false, 8, 1, 600'000, file})),
-              file + 2 * 4 * 600'000 + (4 + 3) * pixels + DecodeOverheadBytes);
+              file + 2 * 4 * 600'000 + 4 * pixels + RenderOverheadBytes);
     // Every image of an animation a byte a pixel.
     EXPECT_EQ(PhotoRenderPeak(Declared(2000, 2000, {PictureFormat::Gif, 1, 8, true, 0, 10, 0, file}, 40'000'000)),
-              file + 40'000'000 + (4 + 3) * 4'000'000 + DecodeOverheadBytes);
+              file + 40'000'000 + 4 * 4'000'000 + RenderOverheadBytes);
+    // Copied: palette indices kept by the decoder and the bitmap, beside our 24-bit plane.
+    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 1, 8, true, 0, 1, 0, file})),
+              file + (1 + 1 + 3) * pixels + DecodeOverheadBytes);
     // A small copied photo peaks while the picture is made from the copy.
     EXPECT_EQ(PhotoRenderPeak(Declared(640, 480, {PictureFormat::Bmp, 1, 8, true, 0, 1, 0, 300'000})),
               3 * 640 * 480 + RenderOverheadBytes);
