@@ -152,7 +152,7 @@ Function ${un}EndProgram
 FunctionEnd
 
 ; $R7 the folder. $R2 on return: 1 when neither program runs from it any more. $R3 on return: 1
-; when its agent was running and was asked to end.
+; when its agent was running and has ended.
 Function ${un}EndPrograms
   Push $R0
   Push $R1
@@ -164,7 +164,10 @@ Function ${un}EndPrograms
     StrCpy $R0 "TLMTAgentWndClass"
     StrCpy $R1 "LMTAgentWndClass"
     Call ${un}EndProgram
-    ${IfThen} $Asked > 0 ${|} StrCpy $R3 1 ${|}
+    ${If} $R2 = 1
+    ${AndIf} $Asked > 0
+      StrCpy $R3 1
+    ${EndIf}
   ${EndIf}
   ${If} $R2 <> 1
     MessageBox MB_OK|MB_ICONSTOP "Lumetta is still running and did not end when asked.$\r$\n$\r$\nClose the Lumetta window, choose Exit in a framed photo's menu, and try again." /SD IDOK
@@ -494,9 +497,9 @@ Section "Lumetta"
   ${EndIf}
   Call SurveyTargets
   ${If} $Blocked != ""
-    ${If} $Foreign = 1
-      !insertmacro FAIL "$\"$INSTDIR$\" holds another program's $Blocked."
-    ${EndIf}
+  ${AndIf} $Foreign = 1
+    !insertmacro FAIL "$\"$INSTDIR$\" holds another program's $Blocked."
+  ${ElseIf} $Blocked != ""
     !insertmacro FAIL "$\"$INSTDIR\$Blocked$\" is in use."
   ${EndIf}
 
