@@ -219,7 +219,7 @@ release
 probe keys r
 finish_page() { probe texts '#32770' | grep -cxF '&Finish'; }
 wait_for 1 finish_page || fail "the install did not go on to its end"
-# Finish, with "Start Lumetta" ticked as it comes.
+# Finish, with "Start Lumetta" ticked as it comes: the editor it starts is ended by the uninstall below.
 probe keys Return
 rc=0
 wait "$setup_pid" || rc=$?
