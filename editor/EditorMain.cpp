@@ -307,7 +307,7 @@ void TLMTSEditorWndClass::EditListedPhotoSet(const std::string& id)
     ShowPage(PageView);
     // Another page chosen while the view page drew, or another set stepped to or removed then,
     // is the user's later word: the set named is not what the page shows.
-    if (nPages->ActivePage() != NotebookPageView || PhotoSetIdAt(ViewIndex) != id)
+    if (nPages->ActivePage() != NotebookPageView || PhotoSetPosition(id) != ViewIndex)
         return;
     btnEditClick(*this);
 }
