@@ -305,8 +305,9 @@ void TLMTSEditorWndClass::EditListedPhotoSet(const std::string& id)
         return;
     ViewIndex = position;
     ShowPage(PageView);
-    // Another page chosen while the view page drew is the user's later word.
-    if (nPages->ActivePage() != NotebookPageView)
+    // Another page chosen while the view page drew, or another set stepped to or removed then,
+    // is the user's later word: the set named is not what the page shows.
+    if (nPages->ActivePage() != NotebookPageView || PhotoSetPosition(id) != ViewIndex)
         return;
     btnEditClick(*this);
 }

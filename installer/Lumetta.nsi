@@ -5,9 +5,11 @@
 ;   ICON, OUTFILE                 the installer's icon and the file to write
 ; No administrator: the programs go to the user's own folder and every registry value to HKCU.
 ; Silent with /S; /D=FOLDER (last, unquoted) chooses the folder. Exit code 2 when the folder cannot
-; be written or a running program would not end; nothing is changed then. An install into another
-; folder than the installed copy's writes and registers the new copy, and only then takes the old
-; one away; when the new copy cannot be written (exit code 2), the old one stays as it was.
+; be written, a file there that would be replaced is in use, a silent install would replace another
+; program's file, or a running program would not end; nothing is changed then, and an agent ended for
+; the install runs again. An install into another folder than the installed copy's writes and
+; registers the new copy, and only then takes the old one away; when the new copy cannot be written
+; (exit code 2), the old one stays as it was.
 ; Neither program ends, overwrites or deletes anything in a folder that holds no copy of ours.
 
 Target amd64-unicode
@@ -33,6 +35,16 @@ AllowSkipFiles off
 
 ; The registered copy in another folder that this install replaces ("" for none).
 Var OldCopy
+; 1 while the agent of $INSTDIR, or of $OldCopy, was ended by this install and not started again.
+Var AgentHere
+Var AgentOld
+; How often EndProgram asked its last program to end.
+Var Asked
+; 1 when a file of one of our names in $INSTDIR is not ours to replace (a silent install into a
+; folder that holds no copy of ours).
+Var Foreign
+; The file (relative to $INSTDIR) that stops the install, "" while none does.
+Var Blocked
 
 Name "Lumetta"
 OutFile "${OUTFILE}"
@@ -132,16 +144,19 @@ Function ${un}EndProgram
       ${ExitDo}
     ${EndIf}
   ${Loop}
+  StrCpy $Asked $R6
   Pop $R6
   Pop $R5
   Pop $R4
   Pop $R3
 FunctionEnd
 
-; $R7 the folder. $R2 on return: 1 when neither program runs from it any more.
+; $R7 the folder. $R2 on return: 1 when neither program runs from it any more. $R3 on return: 1
+; when its agent was running and has ended.
 Function ${un}EndPrograms
   Push $R0
   Push $R1
+  StrCpy $R3 0
   StrCpy $R0 "TLMTSEditorWndClass"
   StrCpy $R1 ""
   Call ${un}EndProgram
@@ -149,6 +164,10 @@ Function ${un}EndPrograms
     StrCpy $R0 "TLMTAgentWndClass"
     StrCpy $R1 "LMTAgentWndClass"
     Call ${un}EndProgram
+    ${If} $R2 = 1
+    ${AndIf} $Asked > 0
+      StrCpy $R3 1
+    ${EndIf}
   ${EndIf}
   ${If} $R2 <> 1
     MessageBox MB_OK|MB_ICONSTOP "Lumetta is still running and did not end when asked.$\r$\n$\r$\nClose the Lumetta window, choose Exit in a framed photo's menu, and try again." /SD IDOK
@@ -158,18 +177,28 @@ Function ${un}EndPrograms
 FunctionEnd
 
 ; ---- a copy of ours -------------------------------------------------------------------------------
-; A folder holds a copy of ours when our agent and our uninstaller are both there, each naming this
-; product in its version resource. Files of the same names in any other folder (a stale InstallDir,
-; an uninstaller copied elsewhere) are someone else's: no program there is ended, nothing deleted.
+; A folder holds a copy of ours when our uninstaller is there, naming this product in its version
+; resource, and either our agent is there too or the folder is the registered copy's (InstallDir and
+; the Apps entry's uninstaller name it): a registered copy that lost files (a scanner's quarantine)
+; can still be removed or installed again. Files of the same names in any other folder (a stale
+; InstallDir, an uninstaller copied elsewhere) are someone else's: no program there is ended,
+; nothing deleted.
 ; $R7 the folder. $R2 on return: 1 when it holds a copy of ours.
 Function ${un}IsOurCopy
   Push $R0
-  StrCpy $R0 "$R7\lmtagent.exe"
+  Push $R1
+  StrCpy $R0 "$R7\${UNINSTALLER}"
   Call ${un}IsOurFile
   ${If} $R2 = 1
-    StrCpy $R0 "$R7\${UNINSTALLER}"
-    Call ${un}IsOurFile
+    ReadRegStr $R0 HKCU "${APP_KEY}" "InstallDir"
+    ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "UninstallString"
+    ${If} $R0 != "$R7\"
+    ${OrIf} $R1 != '"$R7\${UNINSTALLER}"'
+      StrCpy $R0 "$R7\lmtagent.exe"
+      Call ${un}IsOurFile
+    ${EndIf}
   ${EndIf}
+  Pop $R1
   Pop $R0
 FunctionEnd
 
@@ -342,6 +371,90 @@ Function .onInit
   ${Loop}
 FunctionEnd
 
+; ---- the files to be replaced ---------------------------------------------------------------------
+; $R0 a file we install, relative to $INSTDIR; $R1 1 to check that it can be replaced now. Leaves
+; its name in $Blocked when the install cannot go on for it: it is someone else's ($Foreign), or it
+; cannot be opened for writing (another program holds it, or a folder has its name) and the user
+; chose Cancel rather than Retry (silently at once). A file not there yet stops nothing.
+Function SurveyTarget
+  ${IfThen} $Blocked != "" ${|} Return ${|}
+  Push $0
+  Push $1
+  StrCpy $1 "$INSTDIR\$R0"
+  System::Call "kernel32::GetFileAttributesW(w r1) i .r0"
+  ${If} $0 <> -1
+    ${If} $Foreign = 1
+      StrCpy $Blocked $R0
+    ${ElseIf} $R1 = 1
+      ${Do}
+        ; GENERIC_WRITE, shared with no one, OPEN_EXISTING: fails while anyone else has it open.
+        System::Call "kernel32::CreateFileW(w r1, i 0x40000000, i 0, p 0, i 3, i 0, p 0) p .r0"
+        ${If} $0 P<> -1
+          System::Call "kernel32::CloseHandle(p r0)"
+          ${ExitDo}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$\"$1$\" is in use by another program, so it cannot be replaced.$\r$\n$\r$\nClose the program that has it open and choose Retry, or choose Cancel to leave Lumetta as it is." /SD IDCANCEL IDRETRY +2
+        StrCpy $Blocked $R0
+      ${LoopUntil} $Blocked != ""
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Every file the install writes but the two programs, which may be running: what stops the install
+; is found before anything is ended or written. $Blocked on return: "" when nothing does.
+Function SurveyTargets
+  Push $R0
+  Push $R1
+  StrCpy $Blocked ""
+  StrCpy $R1 0
+  StrCpy $R0 "lmtsedit.exe"
+  Call SurveyTarget
+  StrCpy $R0 "lmtagent.exe"
+  Call SurveyTarget
+  StrCpy $R1 1
+  StrCpy $R0 "manual.chm"
+  Call SurveyTarget
+  StrCpy $R0 "${UNINSTALLER}"
+  Call SurveyTarget
+  !insertmacro LUMETTA_EACH_CONTENT_FILE SurveyTarget
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+; The two programs, once no program of ours runs from $INSTDIR. $Blocked on return as above.
+Function SurveyPrograms
+  Push $R0
+  Push $R1
+  StrCpy $R1 1
+  StrCpy $R0 "lmtsedit.exe"
+  Call SurveyTarget
+  StrCpy $R0 "lmtagent.exe"
+  Call SurveyTarget
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+; The agents this install ended show the framed photos again: the install has failed.
+Function RestartEndedAgents
+  ${If} $AgentHere = 1
+    Exec '"$INSTDIR\lmtagent.exe"'
+  ${EndIf}
+  ${If} $AgentOld = 1
+    Exec '"$OldCopy\lmtagent.exe"'
+  ${EndIf}
+  StrCpy $AgentHere 0
+  StrCpy $AgentOld 0
+FunctionEnd
+
+; Ends a failed install with exit code 2; the agents it ended run again.
+!macro FAIL TEXT
+  Call RestartEndedAgents
+  SetErrorLevel 2
+  Abort "${TEXT}"
+!macroend
+
 ; ---- the finish page ------------------------------------------------------------------------------
 Function SignInKept
 FunctionEnd
@@ -374,17 +487,37 @@ Section "Lumetta"
   ${Else}
     StrCpy $OldCopy ""
   ${EndIf}
+  ; A silent install does not ask before it puts files beside another program's (the folder page
+  ; does): one of our names there that is not ours stops it.
+  StrCpy $Foreign 0
+  ${If} ${Silent}
+    StrCpy $R7 $INSTDIR
+    Call IsOurCopy
+    ${IfThen} $R2 <> 1 ${|} StrCpy $Foreign 1 ${|}
+  ${EndIf}
+  Call SurveyTargets
+  ${If} $Blocked != ""
+  ${AndIf} $Foreign = 1
+    !insertmacro FAIL "$\"$INSTDIR$\" holds another program's $Blocked."
+  ${ElseIf} $Blocked != ""
+    !insertmacro FAIL "$\"$INSTDIR\$Blocked$\" is in use."
+  ${EndIf}
+
   StrCpy $R7 $INSTDIR
   Call EndPrograms
+  StrCpy $AgentHere $R3
   ${If} $R2 = 1
   ${AndIf} $OldCopy != ""
     StrCpy $R7 $OldCopy
     Call EndPrograms
+    StrCpy $AgentOld $R3
   ${EndIf}
   ${If} $R2 <> 1
-    StrCpy $OldCopy ""
-    SetErrorLevel 2
-    Abort "Lumetta is still running."
+    !insertmacro FAIL "Lumetta is still running."
+  ${EndIf}
+  Call SurveyPrograms
+  ${If} $Blocked != ""
+    !insertmacro FAIL "$\"$INSTDIR\$Blocked$\" is in use."
   ${EndIf}
 
   ClearErrors
@@ -396,8 +529,7 @@ Section "Lumetta"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   ${If} ${Errors}
-    SetErrorLevel 2
-    Abort "Not every file could be written."
+    !insertmacro FAIL "Not every file could be written."
   ${EndIf}
 
   ; The programs add "Frameset\" and file names to InstallDir as it stands: it ends with a backslash.
@@ -432,17 +564,15 @@ Section "Lumetta"
   Exec '"$INSTDIR\lmtagent.exe"'
 SectionEnd
 
-; The old copy stays when this one could not be written: its agent, ended for the install, shows
-; the framed photos again.
+; A file that could not be written stops the install at once (AllowSkipFiles off), past the checks
+; in the section: the agents it ended show the framed photos again.
 Function .onInstFailed
-  ${If} $OldCopy != ""
-    Exec '"$OldCopy\lmtagent.exe"'
-  ${EndIf}
+  Call RestartEndedAgents
 FunctionEnd
 
 ; ---- uninstall ------------------------------------------------------------------------------------
 ; An uninstaller outside an installed copy (copied elsewhere, or its copy gone) has nothing of ours
-; to take away: it says so and ends.
+; to take away: it says so and ends with exit code 2.
 Function un.onInit
   StrCpy $R7 $INSTDIR
   Call un.IsOurCopy

@@ -185,12 +185,15 @@ std::optional<TFileStamp> FileStampOf(const std::string& path)
     if (!file)
         return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.Get(), &info))
+    FILE_BASIC_INFO times{};
+    if (!GetFileInformationByHandle(file.Get(), &info) ||
+        !GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &times, sizeof times))
         return std::nullopt;
     const auto wide = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
     return TFileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
                       wide(info.nFileSizeHigh, info.nFileSizeLow),
-                      wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
+                      wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime),
+                      static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
 }
 
 TPhotoSource PhotoSourceNow(const std::string& path, bool portrait) { return {path, portrait, FileStampOf(path)}; }

@@ -67,12 +67,15 @@ Gdiplus::Status DeclaredPhotoStatus(const std::optional<DeclaredSize>& size);
 std::unique_ptr<TPaddedPhoto> LoadPaddedPhoto(const std::string& fileName, bool portrait);
 
 // Which file a path names and how it was last written: equal stamps of one path taken at two
-// moments mean that the file was neither replaced nor rewritten in between.
+// moments mean that the file was neither replaced nor rewritten in between. The last write can be
+// set back (a restore, a copy that keeps times); the change time moves with every write and with
+// every change of the times.
 struct TFileStamp {
     DWORD Volume = 0;
     std::uint64_t Index = 0;
     std::uint64_t Size = 0;
     std::uint64_t LastWrite = 0;
+    std::uint64_t Change = 0;
     bool operator==(const TFileStamp&) const = default;
 };
 // None when the path names no file that can be looked at.

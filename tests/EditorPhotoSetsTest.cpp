@@ -325,10 +325,24 @@ TEST_F(PhotoSets, ApplyRewritesTheSettingsAndKeepsTheWindowValues)
 TEST_F(PhotoSets, TheViewPageAndEditTakeThePhotoInHandWhileItsFileIsUnchanged)
 {
     Start();
-    const std::string photo = stage.Dir() + "photo.png";
+    const std::string photo = stage.Dir() + "photo.bmp";
     const auto paint = [&](int width, COLORREF colour) {
-        test::SaveImageFile(photo, width, width * 3 / 4,
-                            [&](Gdiplus::Graphics& g) { test::FillArea(g, 0, 0, width, width * 3 / 4, colour); });
+        test::SaveImageFile(
+            photo, width, width * 3 / 4,
+            [&](Gdiplus::Graphics& g) { test::FillArea(g, 0, 0, width, width * 3 / 4, colour); }, L"image/bmp");
+    };
+    // Rewritten in place, as large as before, with its last write set back (a restore, a copy that
+    // keeps times): only the change time tells.
+    const auto restore = [&](COLORREF colour) {
+        const std::optional<TFileStamp> before = FileStampOf(photo);
+        paint(320, colour);
+        const HANDLE file = CreateFileA(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME written{static_cast<DWORD>(before->LastWrite), static_cast<DWORD>(before->LastWrite >> 32)};
+        SetFileTime(file, nullptr, nullptr, &written);
+        CloseHandle(file);
+        const std::optional<TFileStamp> after = FileStampOf(photo);
+        ASSERT_TRUE(after && after->Index == before->Index && after->Size == before->Size &&
+                    after->LastWrite == before->LastWrite);
     };
     const auto shown = [&] { return test::PixelOf(*editor->imgExistingPreview->Picture().Graphic(), 245, 245); };
     paint(320, RGB(200, 60, 40));
@@ -353,14 +367,14 @@ TEST_F(PhotoSets, TheViewPageAndEditTakeThePhotoInHandWhileItsFileIsUnchanged)
 
     // Rewritten, it is loaded again where the page loads it (as a frame choice does), and the
     // view page takes that; rewritten under the view page, it is loaded there.
-    paint(400, RGB(40, 60, 200));
+    restore(RGB(40, 60, 200));
     editor->LoadCurrentPhoto();
     EXPECT_GT(fileReads, 0);
     fileReads = 0;
     editor->btnSingleFrameCancel->Click();
     EXPECT_EQ(shown(), RGB(40, 60, 200));
     EXPECT_EQ(fileReads, 0);
-    paint(480, RGB(40, 160, 60));
+    restore(RGB(40, 160, 60));
     editor->ShowPage(PageView);
     EXPECT_EQ(shown(), RGB(40, 160, 60));
     EXPECT_GT(fileReads, 0);
@@ -511,7 +525,8 @@ TEST_F(PhotoSets, ViewPageShowsWhatIsStoredAndWrapsTheIndex)
 
 // The view page lets pending input run after it drew its photo and before it shows. A page
 // chosen there (a click made while a large stored photo draws) is the later choice: it stays
-// shown, with its own button selected, and an edit the agent asked for is dropped.
+// shown, with its own button selected, and an edit the agent asked for is dropped, as it is when
+// an arrow clicked there steps to another set.
 TEST_F(PhotoSets, APageChosenWhileTheViewPageDrawsIsTheOneShown)
 {
     stage.Install().Write("large.jpg", test::TwoColourJpeg(8000, 6000, 4000));
@@ -523,13 +538,12 @@ TEST_F(PhotoSets, APageChosenWhileTheViewPageDrawsIsTheOneShown)
     std::atomic<bool> go = false;
     bool showingView = false;
     // `show` shows the view page, raising `go` as it starts; meanwhile a hand clicks `button`.
-    // The click comes while the view page is being shown, and the button's page is left shown,
-    // with that button selected.
-    const auto chooseWhileShowing = [&](TEzRgnBtn& button, TNewNotebookPage* page, const std::function<void()>& show) {
-        bool chosenWhileShowing = false;
+    // Whether the click came while the view page was being shown.
+    const auto clickWhileShowing = [&](auto& button, const std::function<void()>& show) {
+        bool clickedWhileShowing = false;
         const ui::NotifyEvent click = button.OnClick;
         button.OnClick = [&, click](ui::Component& sender) {
-            chosenWhileShowing = showingView;
+            clickedWhileShowing = showingView;
             click(sender);
         };
         go = false;
@@ -542,10 +556,19 @@ TEST_F(PhotoSets, APageChosenWhileTheViewPageDrawsIsTheOneShown)
         hand.join();
         test::Settle();
         button.OnClick = click;
-        ASSERT_TRUE(chosenWhileShowing);
+        return clickedWhileShowing;
+    };
+    // The button's page is left shown, with that button selected.
+    const auto chooseWhileShowing = [&](TEzRgnBtn& button, TNewNotebookPage* page, const std::function<void()>& show) {
+        ASSERT_TRUE(clickWhileShowing(button, show));
         EXPECT_EQ(editor->nPages->ActivePage(), page);
         EXPECT_FALSE(button.Enabled());
         EXPECT_TRUE(editor->imgBtnNavigation2->Enabled());
+    };
+    const auto agentEdit = [&] {
+        showingView = go = true;
+        CopyDataCommand{'E', IdA}.Send(editor->Handle(), nullptr);
+        showingView = false;
     };
 
     const ui::NotifyEvent viewClick = editor->imgBtnNavigation2->OnClick;
@@ -559,11 +582,16 @@ TEST_F(PhotoSets, APageChosenWhileTheViewPageDrawsIsTheOneShown)
     EXPECT_FALSE(IsChild(editor->NotebookPageView->Handle(), GetFocus())) << "Enter would press a hidden button";
 
     // The agent's Edit shows the view page first; About chosen meanwhile wins over the edit.
-    chooseWhileShowing(*editor->imgBtnNavigation4, editor->NotebookPageAbout, [&] {
-        showingView = go = true;
-        CopyDataCommand{'E', IdA}.Send(editor->Handle(), nullptr);
-        showingView = false;
-    });
+    chooseWhileShowing(*editor->imgBtnNavigation4, editor->NotebookPageAbout, agentEdit);
+    EXPECT_FALSE(EditMode());
+
+    // An arrow clicked meanwhile steps to another set: that one shows, and neither is edited.
+    stage.Store(IdB, {});
+    editor->ShowPage(PageView);
+    ASSERT_EQ(ViewIndex, 0);
+    ASSERT_TRUE(clickWhileShowing(*editor->btnNext, agentEdit));
+    EXPECT_EQ(ViewIndex, 1);
+    EXPECT_EQ(editor->nPages->ActivePage(), editor->NotebookPageView);
     EXPECT_FALSE(EditMode());
 }
 

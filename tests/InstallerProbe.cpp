@@ -7,6 +7,10 @@
 //   key KEY                exit code 0 when the HKCU key exists, 1 when not
 //   version FILE...        each file's version resource: fixed file version and the strings
 //   keys KEY...            presses each key (a letter, Return or Escape) through the input system
+//   texts CLASS            the texts in each visible top-level window of that class (a message box's words)
+//   hold FILE              holds FILE open for reading, shared for reading only, as a viewer does; prints
+//                          "held" and keeps it until `release` (at most 120 s)
+//   release                ends the hold
 #include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
@@ -63,6 +67,41 @@ int Processes(const std::wstring& name)
     }
     CloseHandle(snapshot);
     return 0;
+}
+
+const wchar_t* const HoldEnds = L"LumettaInstallerTestHoldEnds";
+
+int Texts(const std::wstring& className)
+{
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, className.c_str(), nullptr));)
+        for (HWND child = nullptr; IsWindowVisible(window) && (child = FindWindowExW(window, child, nullptr, nullptr));) {
+            wchar_t text[1024] = {};
+            GetWindowTextW(child, text, 1024);
+            Print(text);
+        }
+    return 0;
+}
+
+int Hold(const std::wstring& file)
+{
+    HANDLE ends = CreateEventW(nullptr, TRUE, FALSE, HoldEnds);
+    HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "cannot open the file: error %lu\n", GetLastError());
+        return 1;
+    }
+    Print(L"held");
+    std::fflush(stdout);
+    WaitForSingleObject(ends, 120000);
+    CloseHandle(held);
+    CloseHandle(ends);
+    return 0;
+}
+
+int Release()
+{
+    HANDLE ends = OpenEventW(EVENT_MODIFY_STATE, FALSE, HoldEnds);
+    return ends && SetEvent(ends) && CloseHandle(ends) ? 0 : 1;
 }
 
 int Shown(const std::wstring& className)
@@ -169,6 +208,12 @@ int main()
             Version(arg(i));
         result = 0;
     }
+    else if (command == L"texts")
+        result = Texts(arg(2));
+    else if (command == L"hold")
+        result = Hold(arg(2));
+    else if (command == L"release")
+        result = Release();
     else if (command == L"keys") {
         for (int i = 2; i < count; ++i)
             Press(arg(i));

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The installer under Wine, silently, in a fresh prefix of its own with a stored photo set: a
-# first install, an install again while the agent runs, a folder that cannot be written, the
-# uninstall, then an install in a folder with spaces and accents beside a stale InstallDir, installs
-# elsewhere that fail midway, the move to another folder, an uninstaller run outside its copy, and
-# an install among the user's own files (the folder page's question through the keyboard, then
+# first install, an install again while the agent runs, upgrades while a file of the copy is in use
+# (silently, then through the keyboard with Retry), a folder that cannot be written, the uninstall,
+# then an install in a folder with spaces and accents beside a stale InstallDir, installs elsewhere
+# that fail midway, the move to another folder, an uninstaller run outside its copy, the uninstall of
+# a copy that lost its agent, a silent install among another program's files of our names, and an
+# install among the user's own files (the folder page's question through the keyboard, then
 # silently) and its uninstall. None of the prefix's processes holds ctest's output, and every one
 # of them ends with the script, on failure too (wineserver -k, then -w, before the prefix is deleted).
 # WORK_DIR is named after the test: tools/lumetta fails the run, naming the test, when a process of
@@ -119,6 +121,16 @@ check_installed() {
 
 # The files under a host folder, relative to it, sorted, one a line.
 files_in() { (cd "$1" 2>/dev/null && find . -type f | sed 's|^\./||' | sort); }
+# The same with each file's size and change time: a file written again shows.
+stamps() { (cd "$1" 2>/dev/null && find . -type f -printf '%P %s %C@\n' | sort); }
+# Holds the Windows file $1 open as a help viewer does (reading, shared for reading only) until release.
+hold() {
+  : >"$WORK/held"
+  (exec wine "$PROBE" hold "$1") >"$WORK/held" 2>>"$LOG" </dev/null &
+  wait_for held tr -d '\r' <"$WORK/held" || fail "$1 could not be held"
+}
+release() { wine "$PROBE" release >>"$LOG" 2>&1 </dev/null; }
+dialogs() { probe shown '#32770'; }
 
 # Makes the folder C:\NAME of someone else's FILEs (relative paths; an .exe is a program whose
 # version resource does not name ours).
@@ -177,6 +189,43 @@ check_installed "$DEFAULT_DIR"
 [ "$(agents)" != "$old_agent" ] && echo "ok: the agent was started anew" || fail "the old agent $old_agent still runs"
 expect "editors after the install" "" "$(probe processes lmtsedit.exe)"
 expect_values "$APP" Language=other.lng
+
+echo "== an upgrade that cannot replace a file in use leaves the copy as it was, its agent running"
+# manual.chm is found in use before anything is ended; lmtagent.exe only once the agent has ended.
+copy=$(stamps "$(host "$DEFAULT_DIR")")
+for held in manual.chm lmtagent.exe; do
+  running=$(agents)
+  hold "$DEFAULT_DIR\\$held"
+  expect "exit code with $held in use" 2 "$(install)"
+  release
+  expect "the copy after $held in use" "$copy" "$(stamps "$(host "$DEFAULT_DIR")")"
+  wait_for 1 probe shown TLMTWndClass || true
+  expect "framed photos shown" 1 "$(probe shown TLMTWndClass)"
+  expect "one agent, from the folder" "$DEFAULT_DIR\\lmtagent.exe" "$(agent_programs)"
+  [ $held = lmtagent.exe ] || expect "the agent was left running" "$running" "$(agents)"
+done
+
+echo "== the same through the keyboard: the file in use is named, and Retry goes on once it is free"
+hold "$DEFAULT_DIR\\manual.chm"
+(wine "$PROBE" run "$(winepath -w "$SETUP")") >>"$LOG" 2>&1 </dev/null &
+setup_pid=$!
+wait_for 1 dialogs || fail "the folder page did not come up ($(dialogs) dialogs shown)"
+probe keys Return
+wait_for 2 dialogs || fail "no question about the file in use"
+probe texts '#32770' | grep -qF "$DEFAULT_DIR\\manual.chm" && echo "ok: the question names the file" \
+  || fail "the question does not name the file: $(probe texts '#32770' | paste -sd'|')"
+expect "the copy while asking" "$copy" "$(stamps "$(host "$DEFAULT_DIR")")"
+release
+probe keys r
+finish_page() { probe texts '#32770' | grep -cxF '&Finish'; }
+wait_for 1 finish_page || fail "the install did not go on to its end"
+# Finish, with "Start Lumetta" ticked as it comes: the editor it starts is ended by the uninstall below.
+probe keys Return
+rc=0
+wait "$setup_pid" || rc=$?
+expect "exit code" 0 "$rc"
+wait_for 1 probe shown TLMTSEditorWndClass || fail "the editor did not start"
+check_installed "$DEFAULT_DIR"
 
 echo "== folders that cannot be written change nothing: a drive that refuses, a path through a file"
 ln -s /proc "$WINEPREFIX/dosdevices/p:"
@@ -244,13 +293,22 @@ expect_values "$UNINSTALL" "InstallLocation=$MOVED"
 [ -f "$MENU/Lumetta.lnk" ] && [ -f "$MENU/Lumetta Manual.lnk" ] && echo "ok: shortcuts kept" \
   || fail "the Start menu shortcuts were removed"
 expect "the agent still runs" "$agent" "$(agents)"
+
+echo "== a copy that lost its agent (a scanner's quarantine) is still taken away by its uninstaller"
+rm "$(host "$MOVED")/lmtagent.exe"
 check_uninstall "$MOVED"
+
+echo "== silently, a folder of another program's files of our names stops the install unchanged"
+others_folder Foo Uninstall.exe lmtagent.exe notes.txt
+foo=$(stamps "$(host 'C:\Foo')")
+expect "exit code" 2 "$(install 'C:\Foo')"
+expect "C:\\Foo's files" "$foo" "$(stamps "$(host 'C:\Foo')")"
+expect_values "$APP" "InstallDir=(absent)"
 
 echo "== a folder of the user's own files: the folder page asks first (No through the keyboard)"
 OWN='C:\Mes documents'
 OWN_FILES=(Frameset/mine.ini notes.txt)
 others_folder 'Mes documents' "${OWN_FILES[@]}"
-dialogs() { probe shown '#32770'; }
 (wine "$PROBE" run "$(winepath -w "$SETUP")" "/D=$OWN") >>"$LOG" 2>&1 </dev/null &
 setup_pid=$!
 wait_for 1 dialogs || fail "the folder page did not come up ($(dialogs) dialogs shown)"
