@@ -21,11 +21,12 @@
 //        samples; tiles no larger than the picture (to a multiple of 16) or 1024, whichever is
 //        larger, and within one buffer; strips of rows per strip (cut at the picture's height)
 //        times the row; at most 2^20 tiles or strips (the reader keeps an offset and a length
-//        for each). Every entry's values, of a known tag or not, inside the file: count times
-//        the type's size in 64 bits (the decoder skips types it does not know, and so does the
-//        reader), since the decoder reads every entry of the first directory and sizes it in 32
-//        bits, and a size that wraps faults or stalls it; such a file is damaged (no size). The
-//        decoder reads no sub-directory (Exif, GPS, interoperability, SubIFDs): nor does the reader.
+//        for each). In every directory of the chain, every entry's values, of a known tag or not,
+//        inside the file: count times the type's size in 64 bits (the decoder skips types it does
+//        not know, and so does the reader), since the decoder reads every entry of the directory
+//        it shows and sizes it in 32 bits, and a size that wraps faults or stalls it; such a file
+//        is damaged (no size). The decoder reads no sub-directory (Exif, GPS, interoperability,
+//        SubIFDs): nor does the reader.
 //  ICO   at most 1024 entries, each lying inside the file with its picture's header inside the
 //        entry; the picture's own size, not the listed one, sizes the decoder's buffer (4 bytes
 //        a pixel): both count. An embedded PNG or BMP is judged as above.
@@ -560,8 +561,8 @@ private:
 // The Orientation tag (274) of a TIFF structure's first directory: a single SHORT of 1 to 8.
 // The whole chain of directories is walked as well, each inside the bytes and read once, and so
 // are the values of every entry; a chain that does not hold together, like a tag of any other
-// form, gives 1. The reading has its own
-// reader, so that nothing here changes what the size reading sees.
+// form, gives 1. The reading has its own reader, so that nothing here changes what the size
+// reading sees.
 std::uint8_t TiffOrientation(ByteSource& bytes)
 {
     constexpr std::uint16_t orientationTag = 274, shortType = 3;

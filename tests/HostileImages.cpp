@@ -784,8 +784,7 @@ void AddWmf(Corpus& out)
         out.push_back(std::move(cut));
 }
 
-// ---- TIFF directory entries, in a TIFF and in an Exif block --------------------------------------
-
+// ---- TIFF directory entries, in a TIFF and in an Exif block ------------------------------------
 // The decoder reads every entry of a TIFF's first directory and sizes its values in 32 bits: a
 // count whose size wraps crashed it (big-endian) or stalled it (little-endian).
 
@@ -841,7 +840,8 @@ std::string Hex(std::uint32_t value)
 // Each field of each entry of the first directory (tag, type, count, value or offset) set to 0, 1,
 // a quarter, half less one and all of its range, each in a file of its own made by `file`.
 template <typename File>
-void AddEntryFields(Corpus& out, const std::string& stem, const std::string& extension, const std::string& tiff, File file)
+void AddEntryFields(Corpus& out, const std::string& stem, const std::string& extension, const std::string& tiff,
+                    File file)
 {
     const bool bigEndian = tiff[0] == 'M';
     const std::size_t directory = Get(tiff, 4, 4, bigEndian);
@@ -883,7 +883,8 @@ void AddEntrySizes(Corpus& out)
     // value (to 0, or to a size that fits the entry itself).
     constexpr std::uint32_t wrapping[] = {0x20000000, 0x40000000, 0x40000001, 0x80000000, 0xC0000000, 0xFFFFFFFFu};
     for (const bool bigEndian : {false, true}) {
-        const std::string tiffStem = bigEndian ? "tiff-mm" : "tiff", exifStem = bigEndian ? "jpeg-exif-mm" : "jpeg-exif";
+        const std::string tiffStem = bigEndian ? "tiff-mm" : "tiff";
+        const std::string exifStem = bigEndian ? "jpeg-exif-mm" : "jpeg-exif";
         const std::string tiff = PrivateTiff(bigEndian, 1), exif = PrivateExif(bigEndian, 1);
         for (std::uint16_t type = 0; type <= 19; ++type)
             for (const std::uint32_t count : wrapping) {
@@ -896,7 +897,8 @@ void AddEntrySizes(Corpus& out)
         // Many such entries, each of which cost the little-endian decoder seconds.
         for (const int entries : {8, 64}) {
             const std::string name = std::to_string(entries) + "-entries-count-40000000";
-            out.push_back({tiffStem + "-" + name + ".tif", PrivateRetyped(PrivateTiff(bigEndian, entries), 4, 0x40000000)});
+            out.push_back(
+                {tiffStem + "-" + name + ".tif", PrivateRetyped(PrivateTiff(bigEndian, entries), 4, 0x40000000)});
             out.push_back({exifStem + "-" + name + ".jpg",
                            ExifJpeg(PrivateRetyped(PrivateExif(bigEndian, entries), 4, 0x40000000))});
         }
