@@ -23,7 +23,12 @@
 //        samples; tiles no larger than the picture (to a multiple of 16) or 1024, whichever is
 //        larger, and within one buffer; strips of rows per strip (cut at the picture's height)
 //        times the row; at most 2^20 tiles or strips (the reader keeps an offset and a length
-//        for each).
+//        for each). In every directory of the chain, every entry's values, of a known tag or not,
+//        inside the file: count times the type's size in 64 bits (the decoder skips types it does
+//        not know, and so does the reader), since the decoder reads every entry of the directory
+//        it shows and sizes it in 32 bits, and a size that wraps faults or stalls it; such a file
+//        is damaged (no size). The decoder reads no sub-directory (Exif, GPS, interoperability,
+//        SubIFDs): nor does the reader.
 //  ICO   at most 1024 entries, each lying inside the file with its picture's header inside the
 //        entry; the picture's own size, not the listed one, sizes the decoder's buffer (4 bytes
 //        a pixel): both count. An embedded PNG or BMP is judged as above.
@@ -34,7 +39,9 @@
 //        and of at least its own three words, since the player steps from record to record by
 //        their sizes in 32 bits (a record of 2^31 words is played again and again).
 // The orientation (a JPEG's first Exif segment before its scans, a TIFF's first directory) changes
-// no size here; the walk for it stays inside the Exif segment, and any fault gives no orientation.
+// no size here; the walk for it stays inside the Exif segment, with every entry's values inside it
+// as in a TIFF, and any fault gives no orientation. The JPEG decoder reads no Exif entry, so such a
+// fault does not refuse the JPEG.
 #include "shared/GlobalImageHeader.h"
 
 #include <algorithm>
@@ -472,6 +479,10 @@ Size BmpFileSize(FieldReader& in, StoredPixels& pixels)
     return BmpSize(in, 14, pixels);
 }
 
+// The directories of a chain, and their entries in all, that any real TIFF stays within.
+constexpr std::size_t TiffDirectoryLimit = 1024;
+constexpr std::uint64_t TiffEntryLimit = 1 << 16;
+
 // One directory's fields that size the decoder's buffers.
 struct TiffImage {
     std::uint64_t Width = 0, Height = 0;
@@ -480,6 +491,29 @@ struct TiffImage {
     std::uint64_t TileWidth = 0, TileLength = 0;
     bool Palette = false;
 };
+
+// The bytes of one value of a TIFF type; 0 for a type the decoder does not know, whose entries it
+// skips.
+std::uint64_t TiffTypeSize(std::uint16_t type)
+{
+    switch (type) {
+    case 1: case 2: case 6: case 7: return 1;    // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3: case 8: return 2;                    // SHORT, SSHORT
+    case 4: case 9: case 11: case 13: return 4;  // LONG, SLONG, FLOAT, IFD
+    case 5: case 10: case 12: return 8;          // RATIONAL, SRATIONAL, DOUBLE
+    case 16: case 17: case 18: return 8;         // LONG8, SLONG8, IFD8
+    default: return 0;
+    }
+}
+
+// Whether count values of a type lie inside bytes of length: in the entry itself up to 4 bytes,
+// else from offset. The decoder sizes them in 32 bits (a text one byte more), so a count whose
+// size wraps passes its own check and then faults or stalls it.
+bool TiffValuesInside(std::uint16_t type, std::uint32_t count, std::uint32_t offset, std::uint64_t length)
+{
+    const std::uint64_t bytes = TiffTypeSize(type) * count; // below 2^35
+    return bytes <= 4 || (offset <= length && bytes <= length - offset);
+}
 
 // Entries of one byte order; an integer value of any integer type the reader accepts.
 class TiffFields {
@@ -493,15 +527,10 @@ public:
     {
         const std::uint16_t type = U16(entry + 2);
         const std::uint32_t count = U32(entry + 4);
-        std::uint64_t size = 0;
-        switch (type) {
-        case 1: case 6: size = 1; break;   // BYTE, SBYTE
-        case 3: case 8: size = 2; break;   // SHORT, SSHORT
-        case 4: case 9: case 13: size = 4; break; // LONG, SLONG, IFD
-        case 16: case 17: case 18: size = 8; break; // LONG8, SLONG8, IFD8
-        default: return std::nullopt;
-        }
-        if (count == 0 || !in_.Ok())
+        const std::uint64_t size = TiffTypeSize(type);
+        // Text, fractions, floating point and undefined bytes are no integers.
+        const bool integer = size != 0 && type != 2 && type != 5 && type != 7 && (type < 10 || type > 12);
+        if (!integer || count == 0 || !in_.Ok())
             return std::nullopt;
         const std::uint64_t at = size * count <= 4 ? entry + 8 : U32(entry + 8);
         std::uint64_t value = 0;
@@ -521,33 +550,49 @@ public:
         return value;
     }
 
+    // Whether the values of every one of the count entries of the directory lie inside bytes of
+    // length.
+    bool ValuesInside(std::uint64_t directory, std::uint32_t count, std::uint64_t length)
+    {
+        for (std::uint32_t i = 0; i < count && in_.Ok(); ++i) {
+            const std::uint64_t entry = directory + 2 + 12 * std::uint64_t{i};
+            if (!TiffValuesInside(U16(entry + 2), U32(entry + 4), U32(entry + 8), length))
+                return false;
+        }
+        return in_.Ok();
+    }
+
 private:
     FieldReader& in_;
     bool bigEndian_;
 };
 
 // The Orientation tag (274) of a TIFF structure's first directory: a single SHORT of 1 to 8.
-// The whole chain of directories is walked as well, each inside the bytes and read once; a chain
-// that does not hold together, like a tag of any other form, gives 1. The reading has its own
-// reader, so that nothing here changes what the size reading sees.
+// The whole chain of directories is walked as well, each inside the bytes and read once, and so
+// are the values of every entry; a chain that does not hold together, like a tag of any other
+// form, gives 1. The reading has its own reader, so that nothing here changes what the size
+// reading sees.
 std::uint8_t TiffOrientation(ByteSource& bytes)
 {
-    constexpr std::size_t directoryLimit = 1024;
     constexpr std::uint16_t orientationTag = 274, shortType = 3;
     FieldReader in(bytes);
     const bool bigEndian = in.Matches(0, std::string_view("MM\0*", 4));
     if (!bigEndian && !in.Matches(0, std::string_view("II*\0", 4)))
         return 1;
     TiffFields fields(in, bigEndian);
+    const std::uint64_t length = bytes.Length();
     std::uint8_t orientation = 1;
     std::vector<std::uint64_t> seen;
+    std::uint64_t entries = 0;
     for (std::uint64_t directory = fields.U32(4); directory != 0 && in.Ok();) {
-        if (seen.size() == directoryLimit || std::find(seen.begin(), seen.end(), directory) != seen.end())
+        if (seen.size() == TiffDirectoryLimit || std::find(seen.begin(), seen.end(), directory) != seen.end())
             return 1;
         seen.push_back(directory);
         const std::uint16_t count = fields.U16(directory);
         const std::uint64_t next = directory + 2 + 12 * std::uint64_t{count};
-        if (!in.Ok() || !in.HasRange(directory, next + 4 - directory))
+        entries += count;
+        if (!in.Ok() || !in.HasRange(directory, next + 4 - directory) || entries > TiffEntryLimit ||
+            !fields.ValuesInside(directory, count, length))
             return 1;
         for (std::uint32_t i = 0; seen.size() == 1 && i < count; ++i) {
             const std::uint64_t entry = directory + 2 + 12 * std::uint64_t{i};
@@ -612,22 +657,24 @@ StoredPixels TiffPixels(const TiffImage& image)
 // not there at all, ends there for the decoder as well.
 Size TiffSize(FieldReader& in, bool bigEndian, StoredPixels& pixels)
 {
-    constexpr int directoryLimit = 1024;
-    constexpr std::uint64_t entryLimit = 1 << 16;
     TiffFields fields(in, bigEndian);
+    const std::uint64_t length = in.Source().Length();
     std::vector<std::uint64_t> seen;
     std::uint64_t directory = fields.U32(4), entries = 0;
     DeclaredSize size;
     while (directory != 0) {
         if (!seen.empty() && (!in.Has(directory) || std::find(seen.begin(), seen.end(), directory) != seen.end()))
             break;
-        if (seen.size() == directoryLimit)
+        if (seen.size() == TiffDirectoryLimit)
             return Refused(size.Width, size.Height);
         seen.push_back(directory);
         const std::uint16_t count = fields.U16(directory);
         entries += count;
-        if (entries > entryLimit)
+        if (entries > TiffEntryLimit)
             return Refused(size.Width, size.Height);
+        // The decoder reads every entry, known or not: values that do not fit make the file damaged.
+        if (!fields.ValuesInside(directory, count, length))
+            return std::nullopt;
         TiffImage image;
         for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
             const std::uint64_t entry = directory + 2 + 12 * std::uint64_t{i};

@@ -190,9 +190,9 @@ std::vector<TiffEntry> RgbEntries(std::uint32_t compression = 1)
 }
 
 // A picture of one strip holding data, described by entries and the strip's own two.
-std::string StripTiff(std::vector<TiffEntry> entries, const std::string& data)
+std::string StripTiff(std::vector<TiffEntry> entries, const std::string& data, bool bigEndian = false)
 {
-    TiffWriter tiff(false);
+    TiffWriter tiff(bigEndian);
     const std::uint32_t at = tiff.Data(data);
     entries.push_back({273, 4, {at}});
     entries.push_back({279, 4, {static_cast<std::uint32_t>(data.size())}});
@@ -793,6 +793,133 @@ void AddWmf(Corpus& out)
         out.push_back(std::move(cut));
 }
 
+// ---- TIFF directory entries, in a TIFF and in an Exif block ------------------------------------
+// The decoder reads every entry of a TIFF's first directory and sizes its values in 32 bits: a
+// count whose size wraps crashed it (big-endian) or stalled it (little-endian).
+
+constexpr std::uint16_t PrivateTag = 65000;
+
+// Entries of the private tags from PrivateTag on, one value each, to be retyped.
+std::vector<TiffEntry> PrivateEntries(int count)
+{
+    std::vector<TiffEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({static_cast<std::uint16_t>(PrivateTag + i), 4, {0}});
+    return entries;
+}
+
+// A picture of one strip with private entries after its own.
+std::string PrivateTiff(bool bigEndian, int privateEntries)
+{
+    std::vector<TiffEntry> entries = RgbEntries();
+    const std::vector<TiffEntry> more = PrivateEntries(privateEntries);
+    entries.insert(entries.end(), more.begin(), more.end());
+    return StripTiff(entries, std::string(Side * Side * 3, '\x40'), bigEndian);
+}
+
+// An Exif block as a camera writes it (orientation; a thumbnail's directory) with private entries
+// in its first directory.
+std::string PrivateExif(bool bigEndian, int privateEntries)
+{
+    std::vector<TiffEntry> first{{274, 3, {6}}, {296, 3, {2}}};
+    const std::vector<TiffEntry> more = PrivateEntries(privateEntries);
+    first.insert(first.end(), more.begin(), more.end());
+    return TiffWriter(bigEndian).Directory(first).Directory({{259, 3, {6}}, {513, 4, {0}}, {514, 4, {0}}}).Bytes();
+}
+
+// Every private entry of the first directory given a type and a count.
+std::string PrivateRetyped(std::string tiff, std::uint16_t type, std::uint32_t count)
+{
+    const bool bigEndian = tiff[0] == 'M';
+    for (std::size_t entry = TiffEntryAt(tiff, PrivateTag); entry < TiffLinkAt(tiff); entry += 12)
+        tiff = Put(Put(tiff, entry + 2, type, 2, bigEndian), entry + 4, count, 4, bigEndian);
+    return tiff;
+}
+
+std::string Hex(std::uint32_t value)
+{
+    std::string text;
+    do {
+        text.insert(text.begin(), "0123456789abcdef"[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    return text;
+}
+
+// Each field of each entry of the first directory (tag, type, count, value or offset) set to 0, 1,
+// a quarter, half less one and all of its range, each in a file of its own made by `file`.
+template <typename File>
+void AddEntryFields(Corpus& out, const std::string& stem, const std::string& extension, const std::string& tiff,
+                    File file)
+{
+    const bool bigEndian = tiff[0] == 'M';
+    const std::size_t directory = Get(tiff, 4, 4, bigEndian);
+    const std::pair<const char*, int> fields[] = {{"tag", 2}, {"type", 2}, {"count", 4}, {"value", 4}};
+    for (std::uint32_t i = 0, entries = Get(tiff, directory, 2, bigEndian); i < entries; ++i) {
+        std::size_t at = directory + 2 + 12 * i;
+        const std::string tag = std::to_string(Get(tiff, at, 2, bigEndian));
+        for (const auto& [field, size] : fields) {
+            const std::uint32_t all = size == 4 ? 0xFFFFFFFFu : 0xFFFFu;
+            for (const std::uint32_t value : {0u, 1u, all / 4 + 1, all / 2, all})
+                out.push_back({stem + "-" + tag + "-" + field + "-" + Hex(value) + extension,
+                               file(Put(tiff, at, value, size, bigEndian))});
+            at += size;
+        }
+    }
+}
+
+// A picture whose first directory points (by tag) at a sub-directory holding one private entry of
+// type LONG and a count whose size wraps to 0.
+std::string SubDirectoryTiff(bool bigEndian, std::uint16_t tag)
+{
+    TiffWriter tiff(bigEndian);
+    const std::uint32_t pixels = tiff.Data(std::string(Side * Side * 3, '\x40'));
+    std::vector<TiffEntry> entries = RgbEntries();
+    entries.insert(entries.begin() + 5, {273, 4, {pixels}});
+    entries.insert(entries.end(), {{279, 4, {Side * Side * 3}}, {tag, 4, {0}}});
+    tiff.Directory(entries).Directory(PrivateEntries(1));
+    // The writer linked the sub-directory as the next one: it becomes the tag's instead.
+    std::string bytes = tiff.Bytes();
+    const std::size_t link = TiffLinkAt(bytes);
+    const std::uint32_t sub = Get(bytes, link, 4, bigEndian);
+    bytes = Put(Put(bytes, link, 0, 4, bigEndian), TiffEntryAt(bytes, tag) + 8, sub, 4, bigEndian);
+    return Put(bytes, sub + 2 + 4, 0x40000000, 4, bigEndian); // the private entry's count
+}
+
+void AddEntrySizes(Corpus& out)
+{
+    // Every type, known or not, with counts whose size wraps in 32 bits at 1, 2, 4 or 8 bytes a
+    // value (to 0, or to a size that fits the entry itself).
+    constexpr std::uint32_t wrapping[] = {0x20000000, 0x40000000, 0x40000001, 0x80000000, 0xC0000000, 0xFFFFFFFFu};
+    for (const bool bigEndian : {false, true}) {
+        const std::string tiffStem = bigEndian ? "tiff-mm" : "tiff";
+        const std::string exifStem = bigEndian ? "jpeg-exif-mm" : "jpeg-exif";
+        const std::string tiff = PrivateTiff(bigEndian, 1), exif = PrivateExif(bigEndian, 1);
+        for (std::uint16_t type = 0; type <= 19; ++type)
+            for (const std::uint32_t count : wrapping) {
+                const std::string name = "-entry-type-" + std::to_string(type) + "-count-" + Hex(count);
+                out.push_back({tiffStem + name + ".tif", PrivateRetyped(tiff, type, count)});
+                // The JPEG decoder reads no Exif entry: a few counts suffice to show it.
+                if (count == 0x40000000 || count == 0xFFFFFFFFu)
+                    out.push_back({exifStem + name + ".jpg", ExifJpeg(PrivateRetyped(exif, type, count))});
+            }
+        // Many such entries, each of which cost the little-endian decoder seconds.
+        for (const int entries : {8, 64}) {
+            const std::string name = std::to_string(entries) + "-entries-count-40000000";
+            out.push_back(
+                {tiffStem + "-" + name + ".tif", PrivateRetyped(PrivateTiff(bigEndian, entries), 4, 0x40000000)});
+            out.push_back({exifStem + "-" + name + ".jpg",
+                           ExifJpeg(PrivateRetyped(PrivateExif(bigEndian, entries), 4, 0x40000000))});
+        }
+        AddEntryFields(out, tiffStem + "-entry", ".tif", tiff, [](const std::string& bytes) { return bytes; });
+        AddEntryFields(out, exifStem + "-entry", ".jpg", exif, ExifJpeg);
+        // Sub-directories, which the decoder does not read: their pictures load.
+        for (const auto& [name, tag] : {std::pair{"exif", 34665}, {"gps", 34853}, {"sub-image", 330}})
+            out.push_back({tiffStem + "-" + name + "-directory-entry-count-40000000.tif",
+                           SubDirectoryTiff(bigEndian, static_cast<std::uint16_t>(tag))});
+    }
+}
+
 } // namespace
 
 std::vector<NamedBytes> Truncations(const std::string& name, const std::string& bytes, std::size_t step)
@@ -816,6 +943,7 @@ std::vector<NamedBytes> HostileImages()
     Corpus out;
     AddBmp(out);
     AddTiff(out);
+    AddEntrySizes(out);
     AddGif(out);
     AddPng(out);
     AddJpeg(out);

@@ -28,6 +28,19 @@ std::string Tiff(bool bigEndian, std::uint16_t type, std::uint32_t width, std::u
     return TiffWriter(bigEndian).Directory({{254, 4, {0}}, {256, type, {width}}, {257, type, {height}}}).Bytes();
 }
 
+// One directory of the given entries (by default an 8 x 6 picture's) and a private entry (tag
+// 65000) of a type and a count, its values at offset (below 0: back from the end).
+std::string WithPrivateEntry(bool bigEndian, std::uint16_t type, std::uint32_t count, std::int64_t offset,
+                             std::vector<TiffEntry> entries = {{256, 3, {8}}, {257, 3, {6}}})
+{
+    entries.push_back({65000, type, {}});
+    std::string tiff = TiffWriter(bigEndian).Directory(entries).Bytes();
+    const auto end = static_cast<std::int64_t>(tiff.size());
+    const auto at = static_cast<std::uint32_t>(offset < 0 ? end + offset : offset);
+    const std::string fields = bigEndian ? Bytes().U32BE(count).U32BE(at).Data() : Bytes().U32(count).U32(at).Data();
+    return tiff.replace(tiff.size() - 12, 8, fields);
+}
+
 // Pages of the given sizes, each one strip of uncompressed red RGB (pixels only for small pages);
 // a first page marked as a reduced image of the next.
 std::string PagedTiff(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pages, bool reducedFirst = false)
@@ -68,6 +81,9 @@ TEST(ImageHeader, EveryFormatDeclaresItsSize)
     ExpectSize(BmpCore(65535, 65535), 65535, 65535, "old bmp header");
     ExpectSize(Tiff(false, 4, 40000, 30000), 40000, 30000, "little-endian tiff");
     ExpectSize(Tiff(true, 3, 60000, 50000), 60000, 50000, "big-endian tiff");
+    // Every entry's values inside the file, sized in 64 bits; the decoder skips types it does not know.
+    ExpectSize(WithPrivateEntry(true, 4, 2, -8), 8, 6, "tiff values up to the end");
+    ExpectSize(WithPrivateEntry(false, 14, 0xFFFFFFFF, 8), 8, 6, "tiff entry of type 14");
     ExpectSize(Ico(0, 0, Png(30000, 30000)), 30000, 30000, "icon holding a png");
     ExpectSize(Ico(16, 16, IconDib(40000, 60000)), 40000, 30000, "icon holding a bitmap");
     ExpectSize(Ico(32, 48, IconDib(16, 32)), 32, 48, "icon listed larger than its bitmap");
@@ -144,6 +160,10 @@ TEST(ImageHeader, HeadersThatCannotBeReadGiveNoSize)
              {Bytes().Text("BM").Zeros(12).U32(8).Zeros(8).Data(), "bmp header of 8 bytes"},
              {noHeight, "tiff without a height"},
              {Tiff(false, 2, 10, 10), "tiff size as text"},
+             {WithPrivateEntry(false, 4, 0x40000000, 8), "tiff LONGs whose size wraps to 0"},
+             {WithPrivateEntry(true, 3, 0x80000001, 8), "tiff SHORTs whose size wraps to 2"},
+             {WithPrivateEntry(false, 2, 0xFFFFFFFF, 8), "tiff text of 2^32 - 1 bytes"},
+             {WithPrivateEntry(true, 4, 2, -7), "tiff values one byte past the end"},
              {Bytes().U16(0).U16(1).U16(0).Data(), "icon without entries"},
              {manyIcons, "icon directory past any real icon's"},
              {iconOutside, "icon entry pointing outside the file"},
@@ -202,6 +222,15 @@ TEST(ImageHeader, OrientationOfAJpegsExifSegmentAndATiffsFirstDirectory)
     second.Directory({{256, 3, {8}}, {257, 3, {6}}}).Directory({{256, 3, {8}}, {257, 3, {6}}, {274, 3, {6}}});
     EXPECT_EQ(orientation(second.Bytes()), 1);
     EXPECT_EQ(orientation(TiffWith(8, 6, 8, {{274, 3, {7}}})), 7);
+    // An Exif entry whose values pass the block's end (offsets count from the block) is damage, but
+    // the JPEG decoder reads none: the photo loads, not turned.
+    for (const bool bigEndian : {false, true}) {
+        const auto exif = [&](std::int64_t offset) {
+            return WithSegment(jpeg, ExifSegment(WithPrivateEntry(bigEndian, 5, 2, offset, {{274, 3, {6}}})));
+        };
+        EXPECT_EQ(orientation(exif(-16)), 6);
+        EXPECT_EQ(DeclaredImageSize(exif(-15)), (DeclaredSize{64, 48, 0, true, 1}));
+    }
 
     // The sides swap for 5 to 8 only.
     EXPECT_FALSE(UprightTurn(4).SwapsSides());

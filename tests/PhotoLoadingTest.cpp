@@ -8,6 +8,7 @@
 #include "ImageSupport.h"
 #include "TestSupport.h"
 #include "shared/GlobalGraphics.h"
+#include "ui/MemoryStream.h"
 
 using namespace lumetta;
 using lumetta::test::FillArea;
@@ -454,6 +455,28 @@ TEST(CropScale, CutsTheClipAndScalesItTo24Bits)
 
     auto nothing = CropScalePhoto(photo, 0, 0, 0, 0, 1, 1);
     EXPECT_TRUE(nothing->Empty());
+}
+
+TEST(MemoryStream, SeeksNoFurtherThanItsPositionsGo)
+{
+    // Before the start is refused (INT64_MIN too, whose negation overflows), past the end kept, past
+    // INT64_MAX refused: each row from where the one before left the stream.
+    const std::tuple<std::int64_t, DWORD, bool, std::uint64_t> seeks[] = {
+        {4, STREAM_SEEK_SET, true, 4},          {-5, STREAM_SEEK_CUR, false, 4},
+        {-10, STREAM_SEEK_END, true, 0},        {2, STREAM_SEEK_CUR, true, 2},
+        {INT64_MIN, STREAM_SEEK_CUR, false, 2}, {INT64_MIN, STREAM_SEEK_END, false, 2},
+        {5, STREAM_SEEK_END, true, 15},         {INT64_MAX, STREAM_SEEK_SET, true, INT64_MAX},
+        {1, STREAM_SEEK_CUR, false, INT64_MAX}, {INT64_MIN + 1, STREAM_SEEK_CUR, true, 0},
+    };
+    const ui::ComPtr<IStream> stream = ui::MakeMemoryStream(std::make_shared<const std::string>("0123456789"));
+    for (const auto& [move, origin, taken, position] : seeks) {
+        LARGE_INTEGER by{};
+        by.QuadPart = move;
+        ULARGE_INTEGER now{};
+        EXPECT_EQ(SUCCEEDED(stream->Seek(by, origin, nullptr)), taken) << move << " from " << origin;
+        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &now);
+        EXPECT_EQ(now.QuadPart, position) << move << " from " << origin;
+    }
 }
 
 } // namespace

@@ -72,8 +72,9 @@ public:
         default: return STG_E_INVALIDFUNCTION;
         }
         // A position past the end is kept (reads there give nothing); one before the start is refused.
+        // base is never negative, so base + offset cannot overflow for a negative offset (INT64_MIN too).
         const std::int64_t offset = move.QuadPart;
-        if ((offset < 0 && base < -offset) || (offset > 0 && offset > INT64_MAX - base))
+        if ((offset < 0 && base + offset < 0) || (offset > 0 && offset > INT64_MAX - base))
             return STG_E_INVALIDFUNCTION;
         position_ = static_cast<std::uint64_t>(base + offset);
         if (newPosition)
