@@ -393,12 +393,6 @@ std::string StoredZlib(std::string_view bytes)
     return z.U32BE(b << 16 | a).Data();
 }
 
-std::string PngChunk(std::string_view type, const std::string& data)
-{
-    const std::string typed = std::string(type) + data;
-    return Bytes().U32BE(static_cast<std::uint32_t>(data.size())).Append(typed).U32BE(Crc32(typed)).Data();
-}
-
 // Samples of 8 or 16 bits (the high byte first) of the given values.
 std::string Samples(std::initializer_list<std::uint8_t> values, int depth)
 {
@@ -409,6 +403,12 @@ std::string Samples(std::initializer_list<std::uint8_t> values, int depth)
 }
 
 } // namespace
+
+std::string PngChunk(std::string_view type, const std::string& data)
+{
+    const std::string typed = std::string(type) + data;
+    return Bytes().U32BE(static_cast<std::uint32_t>(data.size())).Append(typed).U32BE(Crc32(typed)).Data();
+}
 
 std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive)
 {
@@ -461,7 +461,7 @@ std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, 
     return b.Append(out.Data()).U16BE(0xFFD9).Data();
 }
 
-std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth)
+std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth, bool transparency)
 {
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     const std::uint64_t rowBytes = (std::uint64_t{width} * channels * depth + 7) / 8;
@@ -490,6 +490,8 @@ std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, i
             palette.U8(i == 1 ? 200 : i).U8(i == 1 ? 120 : i).U8(i == 1 ? 40 : i);
         png += PngChunk("PLTE", palette.Data());
     }
+    if (transparency)
+        png += PngChunk("tRNS", std::string(colourType == 0 ? 2 : colourType == 2 ? 6 : 1, '\0'));
     std::string row(1, '\0'); // no filter
     while (row.size() < rowBytes + 1)
         row += pattern;
