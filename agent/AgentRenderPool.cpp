@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -142,6 +143,23 @@ std::uint64_t PhotoSetRenderPeak(const TPhotoSetSettings& set)
 {
     const std::optional<DeclaredPicture> picture = DeclaredImageFile(set.Effects.PhotoFile);
     return picture ? PhotoRenderPeak(*picture) : RenderOverheadBytes;
+}
+
+bool RanOutOfMemory(const TRenderedPhotoSet& rendered, std::uint64_t peakBytes)
+{
+    if (peakBytes <= RenderOverheadBytes)
+        return false; // refused before decoding, or not there: no memory to blame
+    if (rendered.PhotoStatus == Gdiplus::OutOfMemory)
+        return true;
+    if (!rendered.Failure)
+        return false;
+    try {
+        std::rethrow_exception(rendered.Failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 TPhotoSetRenderPool::TPhotoSetRenderPool(unsigned workers, std::uint64_t memoryBudget)
