@@ -138,9 +138,15 @@ std::string Wmf(std::int16_t right, std::int16_t bottom, std::uint16_t unitsPerI
 // progressive: only the scan of DC coefficients, the decoder taking every AC coefficient as 0.
 std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive);
 
+// What a flat PNG has beyond its pixels: a tRNS chunk that makes grey 0, colour black or palette
+// index 0 transparent (none of its pixels), or its rows interlaced.
+enum class PngExtra { None, Transparency, Interlaced };
+
 // A PNG of a colour type (0 grey, 2 RGB, 3 palette, 4 grey with alpha, 6 RGBA) and a bit depth
-// that type allows, its data stored uncompressed; with transparency, a tRNS chunk that makes grey
-// 0, colour black or palette index 0 transparent (none of its pixels).
-std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth, bool transparency = false);
+// that type allows, its data stored uncompressed. RGB is (200, 120, 40), as is palette index 1.
+std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth, PngExtra extra = PngExtra::None);
+
+// The bytes as a zlib stream of stored (uncompressed) blocks.
+std::string StoredZlib(std::string_view bytes);
 
 } // namespace lumetta::test

@@ -92,7 +92,7 @@ TEST(ImageHeader, EveryFormatTellsHowItsPixelsAreStored)
         {HeaderOnlyJpeg(16, 8), {PictureFormat::Jpeg, 3, 24}, "colour jpeg"},
         {FlatPng(3, 2, 4, 16), {PictureFormat::Png, 2, 32}, "png of grey with alpha"},
         {FlatPng(3, 2, 3, 4), {PictureFormat::Png, 1, 4, true}, "png of a palette"},
-        {FlatPng(3, 2, 0, 16, true), {PictureFormat::Png, 1, 16, false, 0, 1, 0, 0, true}, "png with transparency"},
+        {FlatPng(3, 2, 0, 16, PngExtra::Transparency), {PictureFormat::Png, 1, 16, false, 0, 1, 0, 0, true}, "png with transparency"},
         {AnimatedGif(3, 4, 4), {PictureFormat::Gif, 1, 8, true, 0, 3}, "gif of three images"},
         {rleBmp, {PictureFormat::Bmp, 1, 8, true, 1}, "bmp of run lengths"},
         {BmpCore(8, 8), {PictureFormat::Bmp, 3, 24}, "old bmp header"},
