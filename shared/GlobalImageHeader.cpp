@@ -313,6 +313,7 @@ std::optional<std::string> PngWithPixelChunks(std::string_view png)
     return out;
 }
 
+constexpr std::string_view IconSignature("\0\0\1\0", 4);
 constexpr std::size_t IconEntryLimit = 1024;
 
 // An icon whose PNG entries keep only their pixels' chunks: the header, the directory with each
@@ -336,14 +337,17 @@ std::optional<std::string> IconWithPixelChunks(std::string_view icon)
             return std::nullopt;
         pictures.push_back(icon.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
     }
-    if (std::none_of(pictures.begin(), pictures.end(), [](std::string_view p) { return IsPng(p) && PixelChunks(p, nullptr); }))
+    const auto losesBytes = [](std::string_view p) { return IsPng(p) && PixelChunks(p, nullptr); };
+    if (std::none_of(pictures.begin(), pictures.end(), losesBytes))
         return std::nullopt;
     std::string out(icon.substr(0, headerBytes + entryBytes * count));
     std::vector<std::pair<std::size_t, std::size_t>> placed; // each entry's offset and length in out
     for (const std::string_view picture : pictures) {
-        const auto same = std::find_if(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(placed.size()),
-                                       [picture](std::string_view p) { return p.data() == picture.data() && p.size() == picture.size(); });
-        if (same != pictures.begin() + static_cast<std::ptrdiff_t>(placed.size())) {
+        const auto before = pictures.begin() + static_cast<std::ptrdiff_t>(placed.size());
+        const auto same = std::find_if(pictures.begin(), before, [picture](std::string_view p) {
+            return p.data() == picture.data() && p.size() == picture.size();
+        });
+        if (same != before) {
             placed.push_back(placed[static_cast<std::size_t>(same - pictures.begin())]);
         } else {
             const std::size_t at = out.size();
@@ -932,7 +936,7 @@ Size PictureSize(ByteSource& bytes, StoredPixels& pixels)
             size->Orientation = TiffOrientation(bytes);
         return size;
     }
-    if (in.Matches(0, std::string_view("\0\0\1\0", 4))) {
+    if (in.Matches(0, IconSignature)) {
         pixels = {PictureFormat::Ico, 4, 32}; // every entry decodes to 32-bit colour
         return IcoSize(in);
     }
@@ -975,7 +979,7 @@ std::optional<std::string> PixelChunksOnly(std::string_view bytes)
 {
     if (IsPng(bytes))
         return PngWithPixelChunks(bytes);
-    if (bytes.substr(0, 4) == std::string_view("\0\0\1\0", 4))
+    if (bytes.substr(0, IconSignature.size()) == IconSignature)
         return IconWithPixelChunks(bytes);
     return std::nullopt;
 }

@@ -499,7 +499,8 @@ std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, i
                                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     static constexpr std::uint32_t whole[1][4] = {{0, 0, 1, 1}};
     std::string rows;
-    for (const auto& [x, y, dx, dy] : interlaced ? std::span<const std::uint32_t[4]>(adam7) : std::span<const std::uint32_t[4]>(whole)) {
+    using Passes = std::span<const std::uint32_t[4]>;
+    for (const auto& [x, y, dx, dy] : interlaced ? Passes(adam7) : Passes(whole)) {
         const std::uint64_t passWidth = width > x ? (width - x + dx - 1) / dx : 0;
         const std::uint64_t passHeight = height > y ? (height - y + dy - 1) / dy : 0;
         if (passWidth == 0)

@@ -184,8 +184,10 @@ TEST(ImageHeader, SizesOnlyPassWithPixelsWithinTheLimit)
 
 TEST(ImageHeader, TheDecoderIsGivenOnlyThePixelsChunksOfAPngOrAnIconsPng)
 {
-    const std::string signature("\x89PNG\r\n\x1A\n"), header = PngChunk("IHDR", Bytes().U32BE(4).U32BE(3).U8(8).U8(2).Zeros(3).Data());
-    const std::string gamma = PngChunk("gAMA", Bytes().U32BE(45455).Data()), alpha = PngChunk("tRNS", std::string(6, '\0'));
+    const std::string signature("\x89PNG\r\n\x1A\n");
+    const std::string header = PngChunk("IHDR", Bytes().U32BE(4).U32BE(3).U8(8).U8(2).Zeros(3).Data());
+    const std::string gamma = PngChunk("gAMA", Bytes().U32BE(45455).Data());
+    const std::string alpha = PngChunk("tRNS", std::string(6, '\0'));
     const std::string data = PngChunk("IDAT", "pixels"), end = PngChunk("IEND", "");
     const std::string text = PngChunk("tEXt", std::string("Title\0t", 7));
     const std::string more = PngChunk("zTXt", std::string("k\0\0z", 4)) + PngChunk("gAMA", Bytes().U32BE(1).Data()) +

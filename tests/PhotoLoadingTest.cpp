@@ -207,8 +207,10 @@ std::string WithChunks(const std::string& png, const std::string& before, const 
         length = length << 8 | static_cast<std::uint8_t>(png[at + i]);
     const std::string data = png.substr(at + 8, length);
     std::string chunks;
-    for (std::size_t i = 0; i < pieces; ++i)
-        chunks += test::PngChunk("IDAT", data.substr(data.size() * i / pieces, data.size() * (i + 1) / pieces - data.size() * i / pieces));
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t from = data.size() * i / pieces, to = data.size() * (i + 1) / pieces;
+        chunks += test::PngChunk("IDAT", data.substr(from, to - from));
+    }
     return png.substr(0, at) + before + chunks + after + png.substr(at + 12 + length);
 }
 
