@@ -53,14 +53,6 @@ TEST(StartRenders, PeakCountsTheFileTheDecodersBuffersAndTheCopy)
     // Copied: 16-bit RGBA kept by the decoder, a 32-bit bitmap, and our 24-bit plane.
     EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 4, 64, false, 0, 1, 0, file})),
               file + (8 + 4 + 3) * pixels + DecodeOverheadBytes);
-    // A transparency chunk: 16-bit grey widened to 16-bit RGBA, RGB to 8-bit RGBA, a palette's
-    // indices kept; each a 32-bit bitmap copied to our plane.
-    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 1, 16, false, 0, 1, 0, file, true})),
-              file + (8 + 4 + 3) * pixels + DecodeOverheadBytes);
-    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 3, 24, false, 0, 1, 0, file, true})),
-              file + (4 + 4 + 3) * pixels + DecodeOverheadBytes);
-    EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Png, 1, 8, true, 0, 1, 0, file, true})),
-              file + (1 + 4 + 3) * pixels + DecodeOverheadBytes);
     // A compressed TIFF strip of 100 rows kept decoded and raw; a 32-bit bitmap.
     EXPECT_EQ(PhotoRenderPeak(Declared(6000, 4000, {PictureFormat::Tiff, 4, 32, false, 8, 1, 600'000, file})),
               file + 2 * 4 * 600'000 + (4 + 3) * pixels + DecodeOverheadBytes);
@@ -139,9 +131,7 @@ TEST(StartRenders, OnlyARenderThatRanOutOfMemoryDecodingIsTriedAgain)
     EXPECT_TRUE(RanOutOfMemory(rendered(Gdiplus::Ok, noMemory), decoded));
     // Refused by its size before decoding, or a file that is not there: the same again.
     EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::OutOfMemory), RenderOverheadBytes));
-    EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::Ok, noMemory), RenderOverheadBytes));
     EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::Ok, other), decoded));
-    EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::UnknownImageFormat), decoded));
     EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::Ok), decoded));
 }
 

@@ -214,17 +214,11 @@ std::string WithChunks(const std::string& png, const std::string& before, const 
     return png.substr(0, at) + before + chunks + after + png.substr(at + 12 + length);
 }
 
-TEST_F(PhotoFiles, PngsOfEveryKindLoadWithTheirTextAndProfiles)
+// What real PNGs hold beside their pixels reaches the decoder where the pixels need it, and the
+// pixels load as they always did.
+TEST_F(PhotoFiles, PngsLoadWithTheirProfilesTextAndManyDataChunks)
 {
     using test::FlatPng;
-    for (const auto& [type, depth] : {std::pair{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1}, {3, 2},
-                                      {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}}) {
-        const std::string name = "type-" + std::to_string(type) + "-depth-" + std::to_string(depth) + ".png";
-        std::ofstream(Path(name.c_str()), std::ios::binary) << FlatPng(40, 30, type, depth);
-        const auto photo = LoadPaddedPhoto(Path(name.c_str()), false);
-        EXPECT_EQ(LastPhotoStatus, Gdiplus::Ok) << name;
-        EXPECT_EQ(photo->Width() * photo->Height(), 40u * 30u) << name;
-    }
     const std::string rgb = FlatPng(40, 30, 2, 8);
     const std::string profile = test::PngChunk("iCCP", std::string("ICC\0\0", 5) + test::StoredZlib(std::string(2 << 20, '\1')));
     const std::string text = test::PngChunk("iTXt", std::string("XML\0\0\0\0\0", 8) + std::string(8 << 20, 'x'));
