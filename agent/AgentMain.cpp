@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "agent/AgentPhotoFrameU.h"
@@ -131,30 +132,44 @@ void TLMTAgentWndClass::OpenStoredFrameWindows(const ui::StringList& ids)
     // The settings are read here, in the registry's order, and only the pictures are made on the
     // workers; each window opens here once its picture and those of the sets before it are done.
     TPhotoSetRenderPool pool(MachineRenderWorkerCount(StartWorkerCap()), MachineRenderMemoryBudget());
-    std::vector<std::string> rendering;
+    std::vector<std::pair<std::string, std::uint64_t>> rendering; // each set and its render's peak
     for (int i = 0; i < ids.Count(); ++i) {
         if (!WantsFrameWindow(ids[i]))
             continue;
         TPhotoSetSettings set = ReadPhotoSetSettings(ids[i]);
         const std::uint64_t peak = PhotoSetRenderPeak(set);
         pool.Add([set = std::move(set)] { return RenderPhotoSet(set); }, peak);
-        rendering.push_back(ids[i]);
+        rendering.emplace_back(ids[i], peak);
     }
-    for (const std::string& id : rendering) {
-        // A set that cannot be rendered is left out; the sets after it still open.
+    // A set that cannot be rendered is left out; the sets after it still open.
+    const auto opening = [](const std::string& id, const std::function<void()>& open) {
         try {
-            TRenderedPhotoSet rendered = pool.Take();
-            LastPhotoStatus = rendered.PhotoStatus; // as if this thread had loaded the photo itself
-            if (rendered.Failure)
-                std::rethrow_exception(rendered.Failure);
-            if (FrameWindows->IndexOf(id) == -1)
-                OpenRenderedFrameWindow(id, *rendered.Image);
+            open();
         } catch (const std::exception& error) {
             ReportSkippedSet(id, error.what());
         } catch (...) {
             ReportSkippedSet(id, "unknown failure");
         }
+    };
+    std::vector<std::string> again;
+    for (const auto& [id, peak] : rendering) {
+        opening(id, [&, id = id, peak = peak] {
+            TRenderedPhotoSet rendered = pool.Take();
+            if (RanOutOfMemory(rendered, peak)) {
+                again.push_back(id);
+                return;
+            }
+            LastPhotoStatus = rendered.PhotoStatus; // as if this thread had loaded the photo itself
+            if (rendered.Failure)
+                std::rethrow_exception(rendered.Failure);
+            if (FrameWindows->IndexOf(id) == -1)
+                OpenRenderedFrameWindow(id, *rendered.Image);
+        });
     }
+    // Memory that ran out beside the other renders may suffice for one alone: such a set is
+    // rendered once more, after them all, and shows what a failed load shows only if it fails again.
+    for (const std::string& id : again)
+        opening(id, [&] { OpenFrameWindow(id); });
 }
 
 void TLMTAgentWndClass::FormDestroy(ui::Component&)

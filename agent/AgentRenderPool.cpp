@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -86,12 +87,16 @@ DecodedPhotoBuffers DecodedBuffersOf(const DeclaredPicture& picture)
     case PictureFormat::Jpeg:
         // Kept in its components: grey as indices, CMYK made 32-bit colour.
         return {bytes(pixels, bits), bitmap(grey && bits == 8)};
-    case PictureFormat::Png:
-        // Kept as stored, grey with alpha widened to colour with alpha; grey of more than one bit
-        // made 32-bit colour.
-        if (stored.Channels == 2)
-            return {bytes(pixels, 2 * bits), 32};
+    case PictureFormat::Png: {
+        // Kept as stored, grey of more than one bit made 32-bit colour. Grey with alpha, and grey
+        // or colour with a transparency chunk, are widened to colour with alpha of their depth
+        // (8 bits at least); a palette with one keeps its indices. Either way the bitmap is 32-bit
+        // colour with alpha.
+        const std::uint32_t depth = std::max<std::uint32_t>(8, bits / std::max<std::uint32_t>(1, stored.Channels));
+        if (stored.Channels == 2 || stored.Transparency)
+            return {bytes(pixels, stored.Palette ? bits : 4 * depth), 32};
         return {bytes(pixels, bits), bitmap(palette || (grey && bits == 1))};
+    }
     case PictureFormat::Bmp: {
         // Run lengths are decoded to 32-bit colour; 16 bits stay 16 unless their masks are given.
         constexpr std::uint32_t none = 0, bitFields = 3;
@@ -138,6 +143,23 @@ std::uint64_t PhotoSetRenderPeak(const TPhotoSetSettings& set)
 {
     const std::optional<DeclaredPicture> picture = DeclaredImageFile(set.Effects.PhotoFile);
     return picture ? PhotoRenderPeak(*picture) : RenderOverheadBytes;
+}
+
+bool RanOutOfMemory(const TRenderedPhotoSet& rendered, std::uint64_t peakBytes)
+{
+    if (peakBytes <= RenderOverheadBytes)
+        return false; // refused before decoding, or not there: no memory to blame
+    if (rendered.PhotoStatus == Gdiplus::OutOfMemory)
+        return true;
+    if (!rendered.Failure)
+        return false;
+    try {
+        std::rethrow_exception(rendered.Failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 TPhotoSetRenderPool::TPhotoSetRenderPool(unsigned workers, std::uint64_t memoryBudget)

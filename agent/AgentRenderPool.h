@@ -80,6 +80,11 @@ struct TRenderedPhotoSet {
     std::exception_ptr Failure;                // what the render raised
 };
 
+// Whether a render that was to decode its photo (of a peak above the overhead alone) ran out of
+// memory: its photo's load said so, or the render raised std::bad_alloc. Beside other renders
+// memory may run out where one render alone has enough.
+bool RanOutOfMemory(const TRenderedPhotoSet& rendered, std::uint64_t peakBytes);
+
 class TPhotoSetRenderPool {
 public:
     using Render = std::function<ui::GpBitmapPtr()>;

@@ -2,12 +2,15 @@
 // stored set rendered end to end, with the shipped default frame design ("frame2.ini" of the
 // frame folder given) and a 6000 x 4000 (24 megapixel) photo.jpg that it makes in the work folder.
 // Prints one "name milliseconds" line per measurement (the median of the runs), and a line
-// "geometry IMAGE X Y W H CW CH" that lets a script run the same pipeline elsewhere.
+// "geometry IMAGE X Y W H CW CH" that lets a script run the same pipeline elsewhere. Last, the
+// photo's load as a PNG, bare and with text chunks that its decoder is not given.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "shared/GlobalConsts.h"
@@ -19,6 +22,7 @@
 #include "ui/GdiPlus.h"
 
 #include "BenchSupport.h"
+#include "ImageBytes.h"
 
 using namespace lumetta;
 using namespace lumetta::bench;
@@ -118,6 +122,25 @@ void ReportDrawingStages(const TPhotoFrame& frame, Gdiplus::Bitmap& frameImage, 
            }));
 }
 
+// The photo as a PNG, bare and with 200,000 text chunks after its header, which its decoder is
+// not given: what leaving them out costs beside the decode.
+void ReportPngWithText(const std::string& photoPath, const std::string& workFolder, int runs)
+{
+    const std::string bare = workFolder + "photo.png", noted = workFolder + "photo-text.png";
+    Gdiplus::Bitmap photo(ui::WideFromAnsi(photoPath).c_str(), FALSE);
+    Save(photo, bare, L"image/png");
+    std::ifstream in(bare, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t afterHeader = 33;
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += test::PngChunk("tEXt", "Comment" + std::string(1, '\0') + std::to_string(i));
+    std::ofstream(noted, std::ios::binary) << bytes.substr(0, afterHeader) << text << bytes.substr(afterHeader);
+    const int some = std::max(1, runs / 3);
+    Report("decode+pad, PNG", MedianMs(some, [&] { LoadPaddedPhoto(bare, false); }));
+    Report("decode+pad, PNG with 200,000 text chunks", MedianMs(some, [&] { LoadPaddedPhoto(noted, false); }));
+}
+
 // A stored set, end to end: registry, decode, pad, render.
 void ReportStoredSet(const std::string& photoPath, const TPhotoClipRect& clip, const TFramedEffects& plain, int runs)
 {
@@ -166,5 +189,6 @@ int main(int argc, char** argv)
     ReportScalingStages(*padded, g, clip, runs);
     ReportDrawingStages(frame, frameImage, g, plain, runs);
     ReportStoredSet(photoPath, clip, plain, runs);
+    ReportPngWithText(photoPath, photoPath.substr(0, photoPath.find_last_of('\\') + 1), runs);
     return 0;
 }

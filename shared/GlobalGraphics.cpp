@@ -428,10 +428,14 @@ Status LoadImageFile(const std::string& path, bool colorManaged, ImageJudge judg
     if (status != Gdiplus::Ok)
         return status;
     try {
-        const std::shared_ptr<const std::string> bytes = ReadFileBytes(path);
+        std::shared_ptr<const std::string> bytes = ReadFileBytes(path);
         if (!bytes)
             return Gdiplus::Win32Error;
-        // Judged again on the copy: the decoder reads the copy, and the file may have changed.
+        // A PNG's text and other chunks the pixels do not need stall or swell its decode: the
+        // decoder has the pixels' chunks alone, and the whole file goes before it starts.
+        if (std::optional<std::string> pixelChunks = PixelChunksOnly(*bytes))
+            bytes = std::make_shared<const std::string>(std::move(*pixelChunks));
+        // Judged again on the bytes decoded: the file may have changed.
         loaded.Declared = DeclaredImageSize(*bytes);
         status = judge(loaded.Declared);
         if (status != Gdiplus::Ok)

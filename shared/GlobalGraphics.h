@@ -180,9 +180,11 @@ struct TLoadedImage {
     std::optional<DeclaredSize> Declared;  // as read from the bytes that were decoded
 };
 // A picture file read once and decoded from that copy, so that the file can be moved or deleted
-// while the image lives. Its header is judged on the file, then on the copy, before any decoder
-// sees it. The status of the load: Win32Error for a file that cannot be read, InvalidParameter for
-// an image of no size, OutOfMemory where memory ran out, else what the judge or the decoder said.
+// while the image lives. A PNG, or an icon's PNG, is given to the decoder without the chunks its
+// pixels do not need (PixelChunksOnly). Its header is judged on the file, then on the bytes the
+// decoder is given, before any decoder sees them. The status of the load: Win32Error for a file
+// that cannot be read, InvalidParameter for an image of no size, OutOfMemory where memory ran out,
+// else what the judge or the decoder said.
 Gdiplus::Status LoadImageFile(const std::string& path, bool colorManaged, ImageJudge judge, TLoadedImage& loaded);
 
 // A channel of an image pixel of that alpha laid over a background channel, source-over:

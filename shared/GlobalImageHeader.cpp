@@ -10,7 +10,11 @@
 //        one); the walk to the end at most 1 GiB.
 //  PNG   size, bit depth and colour type (valid pairs only; rows of up to 64 bits a pixel);
 //        every chunk's data inside the file, since the decoder takes a chunk's length for the
-//        buffer it reads the chunk into.
+//        buffer it reads the chunk into. The decoder reads every chunk it is given (20,000 text
+//        chunks take seconds) and inflates compressed text whole (400 MB from 400 KB), so it is
+//        given only what the pixels need (PixelChunksOnly): every critical chunk, and once each
+//        tRNS, gAMA, cHRM, sRGB, iCCP, sBIT, bKGD, pHYs. A colour profile
+//        that inflates to 400 MB costs nothing: it is left as it is.
 //  GIF   screen and every image on it (the decoder keeps every frame: their pixels are summed);
 //        at most 65536 images and 65536 extensions (one record each), 2^24 data sub-blocks;
 //        LZW code size at most 8 (the decoder's code table holds 12 bits); colour tables follow
@@ -31,7 +35,8 @@
 //        SubIFDs): nor does the reader.
 //  ICO   at most 1024 entries, each lying inside the file with its picture's header inside the
 //        entry; the picture's own size, not the listed one, sizes the decoder's buffer (4 bytes
-//        a pixel): both count. An embedded PNG or BMP is judged as above.
+//        a pixel): both count. An embedded PNG or BMP is judged as above, and a PNG keeps only
+//        its pixels' chunks in the icon given to the decoder.
 //  EMF   bounds and frame; the record bytes (nBytes) inside the file, the header, description
 //        and pixel format inside them, at most one record for every 8 bytes.
 //  WMF   placeable box; the metafile (mtSize) inside the file and its largest record
@@ -46,6 +51,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -209,10 +215,11 @@ Size Checked(FieldReader& in, std::uint64_t width, std::uint64_t height)
 constexpr std::string_view PngSignature("\x89PNG\r\n\x1A\n", 8);
 constexpr std::uint64_t PngHeaderLength = 33; // the signature and the whole IHDR chunk
 
-// Whether the data of every chunk after the header, up to the end chunk, lies inside the bytes.
+// Whether the data of every chunk after the header, up to the end chunk, lies inside the bytes;
+// with a transparency chunk among them, for which the decoder gives every pixel an alpha.
 // Where the bytes end in a chunk's length, type or CRC, the walk ends: a file cut short there is
 // the decoder's to judge.
-bool PngChunkDataInside(FieldReader& in, std::uint64_t start)
+bool PngChunkDataInside(FieldReader& in, std::uint64_t start, bool& transparency)
 {
     constexpr std::uint64_t lengthAndType = 8, crc = 4;
     for (std::uint64_t pos = start + PngHeaderLength; in.HasRange(pos, lengthAndType);) {
@@ -221,6 +228,7 @@ bool PngChunkDataInside(FieldReader& in, std::uint64_t start)
             return false;
         if (in.Matches(pos + 4, "IEND"))
             break;
+        transparency = transparency || in.Matches(pos + 4, "tRNS");
         pos += lengthAndType + length + crc;
     }
     return true;
@@ -250,7 +258,124 @@ Size PngSize(FieldReader& in, std::uint64_t start, StoredPixels& pixels)
               colourType == 3};
     if (!BufferFits(width, height, channels * depth))
         return Refused(width, height);
-    return PngChunkDataInside(in, start) ? Checked(in, width, height) : std::nullopt;
+    return PngChunkDataInside(in, start, pixels.Transparency) ? Checked(in, width, height) : std::nullopt;
+}
+
+// The ancillary chunks that change a PNG's pixels, their colour or their size as shown. Each is
+// kept once (the first), as the format allows no more.
+constexpr std::array<std::string_view, 8> PngChunksKeptOnce{"tRNS", "gAMA", "cHRM", "sRGB",
+                                                             "iCCP", "sBIT", "bKGD", "pHYs"};
+
+// The signature and the chunks of png that its pixels need, in their order, appended to out
+// where it is given: every chunk that is not ancillary (a lower-case first letter) and the first
+// of each ancillary kind kept once, up to IEND. A critical chunk is never left out, so that what
+// the decoder refuses (a chunk it does not know, one out of place) it still refuses. A chunk
+// the bytes end in goes as far as it goes, or not at all where its kind is left out; a tail too
+// short for a chunk's length and type goes as it is (the decoder judges both). Whether anything
+// is left out.
+bool PixelChunks(std::string_view png, std::string* out)
+{
+    constexpr std::uint64_t lengthAndType = 8, crc = 4;
+    const auto keep = [out](std::string_view bytes) {
+        if (out)
+            out->append(bytes);
+    };
+    keep(png.substr(0, PngSignature.size()));
+    std::bitset<PngChunksKeptOnce.size()> seen;
+    bool dropped = false;
+    std::size_t pos = PngSignature.size();
+    while (pos < png.size()) {
+        if (png.size() - pos < lengthAndType) {
+            keep(png.substr(pos));
+            return dropped;
+        }
+        std::uint64_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            length = length << 8 | static_cast<std::uint8_t>(png[pos + i]);
+        const std::string_view type = png.substr(pos + 4, 4);
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(lengthAndType + length + crc, png.size() - pos));
+        bool kept = type[0] < 'a' || type[0] > 'z';
+        const auto kind = std::find(PngChunksKeptOnce.begin(), PngChunksKeptOnce.end(), type);
+        if (kind != PngChunksKeptOnce.end()) {
+            const auto bit = static_cast<std::size_t>(kind - PngChunksKeptOnce.begin());
+            kept = !seen[bit];
+            seen[bit] = true;
+        }
+        if (kept)
+            keep(png.substr(pos, chunk));
+        dropped = dropped || !kept;
+        pos += chunk;
+        if (type == "IEND")
+            break;
+    }
+    return dropped || pos < png.size();
+}
+
+bool IsPng(std::string_view bytes) { return bytes.substr(0, PngSignature.size()) == PngSignature; }
+
+std::optional<std::string> PngWithPixelChunks(std::string_view png)
+{
+    if (!PixelChunks(png, nullptr))
+        return std::nullopt;
+    std::string out;
+    out.reserve(png.size());
+    PixelChunks(png, &out);
+    return out;
+}
+
+constexpr std::string_view IconSignature("\0\0\1\0", 4);
+constexpr std::size_t IconEntryLimit = 1024;
+
+// An icon whose PNG entries keep only their pixels' chunks: the header, the directory with each
+// entry's length and offset anew, and each entry's picture after it in the directory's order,
+// entries of the same bytes sharing one copy. Nothing where no entry loses a byte or the
+// directory cannot be read (the header reading refuses it); empty where the pictures would take
+// more room than the file (entries that overlap).
+std::optional<std::string> IconWithPixelChunks(std::string_view icon)
+{
+    constexpr std::size_t headerBytes = 6, entryBytes = 16, lengthField = 8, offsetField = 12;
+    MemorySource source(icon);
+    FieldReader in(source);
+    const std::size_t count = in.U16(4);
+    if (count > IconEntryLimit)
+        return std::nullopt;
+    std::vector<std::string_view> pictures;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t length = in.U32(headerBytes + entryBytes * i + lengthField);
+        const std::uint64_t offset = in.U32(headerBytes + entryBytes * i + offsetField);
+        if (!in.Ok() || offset > icon.size() || length > icon.size() - offset)
+            return std::nullopt;
+        pictures.push_back(icon.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+    }
+    const auto losesBytes = [](std::string_view p) { return IsPng(p) && PixelChunks(p, nullptr); };
+    if (std::none_of(pictures.begin(), pictures.end(), losesBytes))
+        return std::nullopt;
+    std::string out(icon.substr(0, headerBytes + entryBytes * count));
+    std::vector<std::pair<std::size_t, std::size_t>> placed; // each entry's offset and length in out
+    for (const std::string_view picture : pictures) {
+        const auto before = pictures.begin() + static_cast<std::ptrdiff_t>(placed.size());
+        const auto same = std::find_if(pictures.begin(), before, [picture](std::string_view p) {
+            return p.data() == picture.data() && p.size() == picture.size();
+        });
+        if (same != before) {
+            placed.push_back(placed[static_cast<std::size_t>(same - pictures.begin())]);
+        } else {
+            const std::size_t at = out.size();
+            if (IsPng(picture))
+                PixelChunks(picture, &out);
+            else
+                out.append(picture);
+            if (out.size() > icon.size())
+                return std::string();
+            placed.emplace_back(at, out.size() - at);
+        }
+        const std::size_t entry = headerBytes + entryBytes * (placed.size() - 1);
+        for (std::size_t i = 0; i < 4; ++i) {
+            out[entry + lengthField + i] = static_cast<char>(placed.back().second >> (8 * i));
+            out[entry + offsetField + i] = static_cast<char>(placed.back().first >> (8 * i));
+        }
+    }
+    return out;
 }
 
 // What the frame header and the scans say about the decoder's buffers.
@@ -724,9 +849,8 @@ Size TiffSize(FieldReader& in, bool bigEndian, StoredPixels& pixels)
 // rather than followed to every corner of the file.
 Size IcoSize(FieldReader& in)
 {
-    constexpr std::uint16_t entryLimit = 1024;
     const std::uint16_t count = in.U16(4);
-    if (count == 0 || count > entryLimit)
+    if (count == 0 || count > IconEntryLimit)
         return std::nullopt;
     DeclaredSize size;
     for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
@@ -869,7 +993,7 @@ Size PictureSize(ByteSource& bytes, StoredPixels& pixels)
             size->Orientation = TiffOrientation(bytes);
         return size;
     }
-    if (in.Matches(0, std::string_view("\0\0\1\0", 4))) {
+    if (in.Matches(0, IconSignature)) {
         pixels = {PictureFormat::Ico, 4, 32}; // every entry decodes to 32-bit colour
         return IcoSize(in);
     }
@@ -906,6 +1030,15 @@ std::optional<DeclaredSize> DeclaredImageSize(std::string_view bytes)
 {
     MemorySource source(bytes);
     return DeclaredImageSize(source);
+}
+
+std::optional<std::string> PixelChunksOnly(std::string_view bytes)
+{
+    if (IsPng(bytes))
+        return PngWithPixelChunks(bytes);
+    if (bytes.substr(0, IconSignature.size()) == IconSignature)
+        return IconWithPixelChunks(bytes);
+    return std::nullopt;
 }
 
 } // namespace lumetta

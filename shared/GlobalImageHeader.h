@@ -66,6 +66,8 @@ struct StoredPixels {
     std::uint64_t ChunkPixels = 0;
     // The length of the whole file (or of the bytes read).
     std::uint64_t FileBytes = 0;
+    // A PNG's transparency chunk (tRNS), for which the decoder gives every pixel an alpha.
+    bool Transparency = false;
     bool operator==(const StoredPixels&) const = default;
 };
 
@@ -113,5 +115,14 @@ std::optional<DeclaredPicture> DeclaredImage(ByteSource& bytes);
 // Likewise for a file; nothing also when it cannot be opened.
 std::optional<DeclaredSize> DeclaredImageFileSize(const std::string& fileName);
 std::optional<DeclaredPicture> DeclaredImageFile(const std::string& fileName);
+
+// The bytes to give a decoder of a PNG, or of an icon's PNG entries: without the chunks that the
+// pixels, their colour and their size as shown do not need (text, time, suggested palettes,
+// private and unknown chunks, a second chunk of a kind allowed once, anything after the end).
+// The platform's PNG reader reads every chunk it is given, one by one, and inflates compressed
+// text whole. Kept chunks stay whole, CRC and all, in their order. Nothing when nothing would be
+// left out, and for any other picture; empty for an icon whose entries overlap so that their
+// pictures would take more room than the file.
+std::optional<std::string> PixelChunksOnly(std::string_view bytes);
 
 } // namespace lumetta

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -119,6 +120,22 @@ TEST(StartRenders, ResultsComeInOrderWithFailureAndStatus)
         }
     }
     EXPECT_LE(c.most, 3);
+}
+
+TEST(StartRenders, OnlyARenderThatRanOutOfMemoryDecodingIsTriedAgain)
+{
+    const auto rendered = [](Gdiplus::Status status, std::exception_ptr failure = nullptr) {
+        return TRenderedPhotoSet{nullptr, status, std::move(failure)};
+    };
+    const std::exception_ptr noMemory = std::make_exception_ptr(std::bad_alloc());
+    const std::exception_ptr other = std::make_exception_ptr(std::runtime_error("no frame"));
+    constexpr std::uint64_t decoded = 300 * MiB;
+    EXPECT_TRUE(RanOutOfMemory(rendered(Gdiplus::OutOfMemory), decoded));
+    EXPECT_TRUE(RanOutOfMemory(rendered(Gdiplus::Ok, noMemory), decoded));
+    // Refused by its size before decoding, or a file that is not there: the same again.
+    EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::OutOfMemory), RenderOverheadBytes));
+    EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::Ok, other), decoded));
+    EXPECT_FALSE(RanOutOfMemory(rendered(Gdiplus::Ok), decoded));
 }
 
 TEST(StartRenders, RendersThatDoNotFitTheBudgetTogetherRunOneByOne)

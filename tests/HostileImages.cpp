@@ -359,12 +359,6 @@ void AddGif(Corpus& out)
 
 // ---- PNG ---------------------------------------------------------------------------------------
 
-std::string PngChunk(std::string_view type, const std::string& data)
-{
-    const std::string body = std::string(type) + data;
-    return Bytes().U32BE(static_cast<std::uint32_t>(data.size())).Append(body).U32BE(Crc32(body)).Data();
-}
-
 // Bytes in zlib's form, in stored (uncompressed) blocks.
 std::string Stored(const std::string& raw)
 {
@@ -474,6 +468,75 @@ void AddPng(Corpus& out)
     out.push_back({"png-just-over-the-bound.png", PngFile(PngHeader(16385, 16384), "", Stored(rows))});
     out.push_back({"png-0-wide.png", PngFile(PngHeader(0, Side), "", Stored(rows))});
     out.push_back({"png-depth-3.png", PngFile(PngHeader(Side, Side, 3), "", Stored(rows))});
+}
+
+// A zlib stream of one block of its own codes that inflates to 1 + 258 n zero bytes from n / 4
+// bytes: a literal 0, then n copies of 258 bytes from one back, each of two bits.
+std::string ZeroBomb(std::uint32_t copies)
+{
+    std::string z = Of({0x78, 0x01});
+    std::uint32_t pending = 0;
+    int filled = 0;
+    const auto put = [&](std::uint32_t value, int bits) { // fields go low bit first
+        for (int i = 0; i < bits; ++i) {
+            pending |= (value >> i & 1u) << filled;
+            if (++filled == 8) {
+                z += static_cast<char>(pending);
+                pending = 0;
+                filled = 0;
+            }
+        }
+    };
+    const auto code = [&](std::uint32_t value, int bits) { // codes go high bit first
+        for (int i = bits - 1; i >= 0; --i)
+            put(value >> i, 1);
+    };
+    put(1, 1); // the last block
+    put(2, 2); // of its own codes
+    put(286 - 257, 5); // literal and length codes up to 285
+    put(0, 5); // one distance code
+    put(18 - 4, 4); // code-length codes up to the one for length 1
+    // Code lengths 0 ("0"), 1 ("10") and 2 ("11"), listed in the format's order.
+    for (const int length : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1})
+        put(length == 0 ? 1 : length <= 2 ? 2 : 0, 3);
+    const auto length = [&](int bits) { bits == 0 ? code(0, 1) : code(bits == 1 ? 2 : 3, 2); };
+    // Literal 0 "10", end "11", length 258 "0"; distance 1 "0".
+    for (int symbol = 0; symbol < 286; ++symbol)
+        length(symbol == 285 ? 1 : symbol == 0 || symbol == 256 ? 2 : 0);
+    length(1);
+    code(2, 2);
+    for (std::uint32_t i = 0; i < copies; ++i)
+        code(0, 2);
+    code(3, 2);
+    put(0, (8 - filled) % 8); // to the byte
+    // Adler-32 of zeros: 1, and the count of them.
+    const std::uint64_t inflated = 1 + 258 * std::uint64_t{copies};
+    return z + Bytes().U32BE(static_cast<std::uint32_t>((inflated % 65521) << 16 | 1)).Data();
+}
+
+void AddPngChunkFloods(Corpus& out)
+{
+    const std::string header = PngHeader(Side, Side);
+    const std::string rows = Stored(PngRows(Side, Side * 3));
+    const std::string bomb = ZeroBomb((400u << 20) / 258);
+    const auto png = [&](const std::string& before, const std::string& after = "") {
+        return std::string("\x89PNG\r\n\x1A\n") + PngChunk("IHDR", header) + before + PngChunk("IDAT", rows) + after +
+               PngChunk("IEND", "");
+    };
+    const std::string text = Repeat(PngChunk("tEXt", std::string("k\0v", 3)), 200000);
+    out.push_back({"png-text-200000-chunks.png", png(text)});
+    out.push_back({"png-text-200000-chunks-after-the-data.png", png("", text)});
+    out.push_back({"png-compressed-text-100000-chunks.png",
+                   png(Repeat(PngChunk("zTXt", std::string("k\0\0", 3) + Stored("v")), 100000))});
+    out.push_back({"png-private-200000-chunks.png", png(Repeat(PngChunk("prVt", "v"), 200000))});
+    out.push_back({"png-gamma-200000-chunks.png", png(Repeat(PngChunk("gAMA", Bytes().U32BE(45455).Data()), 200000))});
+    const std::string compressed = PngChunk("zTXt", std::string("Comment\0\0", 9) + bomb);
+    const std::string international = PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + bomb);
+    out.push_back({"png-compressed-text-400MiB.png", png(compressed)});
+    out.push_back({"png-international-text-400MiB.png", png(international)});
+    out.push_back({"png-two-texts-of-400MiB.png", png(compressed + international)});
+    out.push_back({"png-colour-profile-400MiB.png", png(PngChunk("iCCP", std::string("p\0\0", 3) + bomb))});
+    out.push_back({"ico-png-compressed-text-400MiB.ico", Ico(Side, Side, png(compressed))});
 }
 
 // ---- JPEG --------------------------------------------------------------------------------------
@@ -921,6 +984,13 @@ void AddEntrySizes(Corpus& out)
 }
 
 } // namespace
+
+std::vector<NamedBytes> HostilePngChunks()
+{
+    Corpus out;
+    AddPngChunkFloods(out);
+    return out;
+}
 
 std::vector<NamedBytes> Truncations(const std::string& name, const std::string& bytes, std::size_t step)
 {

@@ -19,6 +19,11 @@ struct NamedBytes {
 // the small valid icons, metafiles and Exif photo they are made from, cut short.
 std::vector<NamedBytes> HostileImages();
 
+// PNGs, and an icon's, whose chunks that the pixels do not need would stall or swell the decode:
+// hundreds of thousands of text, private or repeated chunks, and compressed text or a colour
+// profile that inflates to 400 MiB. Each is a valid 16 x 16 picture and must load as one.
+std::vector<NamedBytes> HostilePngChunks();
+
 // A valid file cut short every `step` bytes and one and two bytes before its end, named
 // "<stem>-cut-<length>.<extension>".
 std::vector<NamedBytes> Truncations(const std::string& name, const std::string& bytes, std::size_t step);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
 
 namespace lumetta::test {
 
@@ -367,8 +368,6 @@ std::string Wmf(std::int16_t right, std::int16_t bottom, std::uint16_t unitsPerI
         .Data();
 }
 
-namespace {
-
 // The bytes as a zlib stream of stored (uncompressed) blocks.
 std::string StoredZlib(std::string_view bytes)
 {
@@ -393,11 +392,7 @@ std::string StoredZlib(std::string_view bytes)
     return z.U32BE(b << 16 | a).Data();
 }
 
-std::string PngChunk(std::string_view type, const std::string& data)
-{
-    const std::string typed = std::string(type) + data;
-    return Bytes().U32BE(static_cast<std::uint32_t>(data.size())).Append(typed).U32BE(Crc32(typed)).Data();
-}
+namespace {
 
 // Samples of 8 or 16 bits (the high byte first) of the given values.
 std::string Samples(std::initializer_list<std::uint8_t> values, int depth)
@@ -409,6 +404,12 @@ std::string Samples(std::initializer_list<std::uint8_t> values, int depth)
 }
 
 } // namespace
+
+std::string PngChunk(std::string_view type, const std::string& data)
+{
+    const std::string typed = std::string(type) + data;
+    return Bytes().U32BE(static_cast<std::uint32_t>(data.size())).Append(typed).U32BE(Crc32(typed)).Data();
+}
 
 std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive, int acScans)
 {
@@ -474,10 +475,9 @@ std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, 
     return b.U16BE(0xFFD9).Data();
 }
 
-std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth)
+std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth, PngExtra extra)
 {
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-    const std::uint64_t rowBytes = (std::uint64_t{width} * channels * depth + 7) / 8;
     // Below 8 bits every pixel is index or grey 1, a byte of them repeated.
     std::string pattern;
     if (depth < 8) {
@@ -494,23 +494,39 @@ std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, i
         default: pattern = Samples({200, 120, 40, 180}, depth); break;
         }
     }
+    const bool interlaced = extra == PngExtra::Interlaced;
     std::string png = Bytes().Text("\x89PNG\r\n\x1A\n").Data();
     png += PngChunk("IHDR", Bytes().U32BE(width).U32BE(height).U8(static_cast<std::uint32_t>(depth))
-                                .U8(static_cast<std::uint32_t>(colourType)).Zeros(3).Data());
+                                .U8(static_cast<std::uint32_t>(colourType)).U8(0).U8(0).U8(interlaced ? 1 : 0).Data());
     if (colourType == 3) {
         Bytes palette;
         for (std::uint32_t i = 0; i < (1u << depth); ++i)
             palette.U8(i == 1 ? 200 : i).U8(i == 1 ? 120 : i).U8(i == 1 ? 40 : i);
         png += PngChunk("PLTE", palette.Data());
     }
-    std::string row(1, '\0'); // no filter
-    while (row.size() < rowBytes + 1)
-        row += pattern;
-    row.resize(rowBytes + 1);
+    if (extra == PngExtra::Transparency)
+        png += PngChunk("tRNS", std::string(colourType == 0 ? 2 : colourType == 2 ? 6 : 1, '\0'));
+    // The passes of an interlaced picture: their first column and row and their steps; one pass
+    // of every pixel otherwise.
+    static constexpr std::uint32_t adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    static constexpr std::uint32_t whole[1][4] = {{0, 0, 1, 1}};
     std::string rows;
-    rows.reserve(row.size() * height);
-    for (std::uint32_t y = 0; y < height; ++y)
-        rows += row;
+    using Passes = std::span<const std::uint32_t[4]>;
+    for (const auto& [x, y, dx, dy] : interlaced ? Passes(adam7) : Passes(whole)) {
+        const std::uint64_t passWidth = width > x ? (width - x + dx - 1) / dx : 0;
+        const std::uint64_t passHeight = height > y ? (height - y + dy - 1) / dy : 0;
+        if (passWidth == 0)
+            continue;
+        std::string row(1, '\0'); // no filter
+        const std::uint64_t rowBytes = (passWidth * channels * depth + 7) / 8;
+        while (row.size() < rowBytes + 1)
+            row += pattern;
+        row.resize(rowBytes + 1);
+        rows.reserve(rows.size() + row.size() * passHeight);
+        for (std::uint64_t r = 0; r < passHeight; ++r)
+            rows += row;
+    }
     png += PngChunk("IDAT", StoredZlib(rows));
     return png + PngChunk("IEND", "");
 }

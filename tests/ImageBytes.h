@@ -38,6 +38,8 @@ private:
 
 // The CRC-32 of a PNG chunk (its type and data).
 std::uint32_t Crc32(std::string_view bytes);
+// A PNG chunk: its length, type, data and CRC.
+std::string PngChunk(std::string_view type, const std::string& data);
 
 // GIF's LZW codes of a few bits each, packed from the low bit up and cut into data sub-blocks.
 class CodePacker {
@@ -138,8 +140,15 @@ std::string Wmf(std::int16_t right, std::int16_t bottom, std::uint16_t unitsPerI
 // whole runs of 16384).
 std::string FlatJpeg(std::uint16_t width, std::uint16_t height, int components, bool progressive, int acScans = 0);
 
+// What a flat PNG has beyond its pixels: a tRNS chunk that makes grey 0, colour black or palette
+// index 0 transparent (none of its pixels), or its rows interlaced.
+enum class PngExtra { None, Transparency, Interlaced };
+
 // A PNG of a colour type (0 grey, 2 RGB, 3 palette, 4 grey with alpha, 6 RGBA) and a bit depth
-// that type allows, its data stored uncompressed.
-std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth);
+// that type allows, its data stored uncompressed. RGB is (200, 120, 40), as is palette index 1.
+std::string FlatPng(std::uint32_t width, std::uint32_t height, int colourType, int depth, PngExtra extra = PngExtra::None);
+
+// The bytes as a zlib stream of stored (uncompressed) blocks.
+std::string StoredZlib(std::string_view bytes);
 
 } // namespace lumetta::test

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -107,6 +108,7 @@ TEST(ImageHeader, EveryFormatTellsHowItsPixelsAreStored)
         {HeaderOnlyJpeg(16, 8), {PictureFormat::Jpeg, 3, 24}, "colour jpeg"},
         {FlatPng(3, 2, 4, 16), {PictureFormat::Png, 2, 32}, "png of grey with alpha"},
         {FlatPng(3, 2, 3, 4), {PictureFormat::Png, 1, 4, true}, "png of a palette"},
+        {FlatPng(3, 2, 0, 16, PngExtra::Transparency), {PictureFormat::Png, 1, 16, false, 0, 1, 0, 0, true}, "png with transparency"},
         {AnimatedGif(3, 4, 4), {PictureFormat::Gif, 1, 8, true, 0, 3}, "gif of three images"},
         {rleBmp, {PictureFormat::Bmp, 1, 8, true, 1}, "bmp of run lengths"},
         {BmpCore(8, 8), {PictureFormat::Bmp, 3, 24}, "old bmp header"},
@@ -198,6 +200,52 @@ TEST(ImageHeader, SizesOnlyPassWithPixelsWithinTheLimit)
     EXPECT_EQ(DeclaredPhotoStatus(DeclaredSize{16320, 12240}), Gdiplus::Ok);
     EXPECT_EQ(DeclaredPhotoStatus(DeclaredSize{0, 8250}), Gdiplus::InvalidParameter);
     EXPECT_EQ(DeclaredPhotoStatus(std::nullopt), Gdiplus::UnknownImageFormat);
+}
+
+TEST(ImageHeader, TheDecoderIsGivenOnlyThePixelsChunksOfAPngOrAnIconsPng)
+{
+    const std::string signature("\x89PNG\r\n\x1A\n");
+    const std::string header = PngChunk("IHDR", Bytes().U32BE(4).U32BE(3).U8(8).U8(2).Zeros(3).Data());
+    const std::string gamma = PngChunk("gAMA", Bytes().U32BE(45455).Data());
+    const std::string alpha = PngChunk("tRNS", std::string(6, '\0'));
+    const std::string data = PngChunk("IDAT", "pixels"), end = PngChunk("IEND", "");
+    const std::string text = PngChunk("tEXt", std::string("Title\0t", 7));
+    const std::string more = PngChunk("zTXt", std::string("k\0\0z", 4)) + PngChunk("gAMA", Bytes().U32BE(1).Data()) +
+                             PngChunk("prVt", "p") + PngChunk("tIME", std::string(7, '\1'));
+    const std::string bare = signature + header + gamma + alpha + data + data + end;
+    const std::string noisy = signature + header + text + gamma + more + alpha + data + text + data + end + "after";
+    const auto icon = [](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries, const std::string& images) {
+        Bytes b;
+        b.U16(0).U16(1).U16(static_cast<std::uint32_t>(entries.size()));
+        for (const auto& [length, offset] : entries)
+            b.U8(4).U8(3).U8(0).U8(0).U16(1).U16(32).U32(length).U32(offset);
+        return b.Append(images).Data();
+    };
+    const auto size = [](const std::string& bytes) { return static_cast<std::uint32_t>(bytes.size()); };
+    const std::string dib = IconDib(4, 6);
+    const std::vector<std::tuple<std::string, std::optional<std::string>, const char*>> cases{
+        {bare, std::nullopt, "a png of the pixels' chunks alone"},
+        {noisy, bare, "text, private chunks, a second gamma, time and bytes after the end left out"},
+        {signature + header + PngChunk("CgBI", "c") + text + header + data + end,
+         signature + header + PngChunk("CgBI", "c") + header + data + end, "critical chunks kept, known or not"},
+        {bare.substr(0, bare.size() - 14), std::nullopt, "cut in its data"},
+        {signature + header + gamma + data + text.substr(0, 13), signature + header + gamma + data, "cut in a text chunk"},
+        {signature + header + text + "\1\2\3", signature + header + "\1\2\3", "ending in less than a chunk"},
+        {HeaderOnlyJpeg(4, 3), std::nullopt, "a jpeg"},
+        {Ico(4, 3, bare), std::nullopt, "an icon of a bare png"},
+        {Ico(4, 3, noisy), Ico(4, 3, bare), "an icon's png"},
+        {icon({{size(dib), 38}, {size(noisy), 38 + size(dib)}}, dib + noisy),
+         icon({{size(dib), 38}, {size(bare), 38 + size(dib)}}, dib + bare), "an icon's png after a bitmap"},
+        {icon({{size(noisy), 38}, {size(noisy), 38}}, noisy), icon({{size(bare), 38}, {size(bare), 38}}, bare),
+         "two entries of the same png"},
+        {icon({{size(noisy), 38}, {size(noisy) - 1, 39}}, noisy), std::string(), "entries that overlap"},
+    };
+    for (const auto& [bytes, expected, what] : cases) {
+        EXPECT_EQ(PixelChunksOnly(bytes), expected) << what;
+        if (expected && !expected->empty() && DeclaredImageSize(bytes)) {
+            EXPECT_EQ(DeclaredImageSize(*expected), DeclaredImageSize(bytes)) << what;
+        }
+    }
 }
 
 // A TIFF directory with the given extra entries (in tag order, after 258).

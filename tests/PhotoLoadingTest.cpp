@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "ImageBytes.h"
 #include "ImageSupport.h"
@@ -220,6 +223,46 @@ TEST_F(PhotoFiles, AFileThatCannotBeLoadedGivesThePaddedFallback)
     SaveImageFile(Path("good.png"), 40, 30, Solid(Red, 40, 30));
     LoadPaddedPhoto(Path("good.png"), false);
     EXPECT_EQ(LastPhotoStatus, Gdiplus::Ok);
+}
+
+// The PNG with chunks put before its data and after it, and its data cut into that many chunks.
+std::string WithChunks(const std::string& png, const std::string& before, const std::string& after, std::size_t pieces = 1)
+{
+    const std::size_t at = png.find("IDAT") - 4;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        length = length << 8 | static_cast<std::uint8_t>(png[at + i]);
+    const std::string data = png.substr(at + 8, length);
+    std::string chunks;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t from = data.size() * i / pieces, to = data.size() * (i + 1) / pieces;
+        chunks += test::PngChunk("IDAT", data.substr(from, to - from));
+    }
+    return png.substr(0, at) + before + chunks + after + png.substr(at + 12 + length);
+}
+
+// What real PNGs hold beside their pixels reaches the decoder where the pixels need it, and the
+// pixels load as they always did.
+TEST_F(PhotoFiles, PngsLoadWithTheirProfilesTextAndManyDataChunks)
+{
+    using test::FlatPng;
+    const std::string rgb = FlatPng(40, 30, 2, 8);
+    const std::string profile = test::PngChunk("iCCP", std::string("ICC\0\0", 5) + test::StoredZlib(std::string(2 << 20, '\1')));
+    const std::string text = test::PngChunk("iTXt", std::string("XML\0\0\0\0\0", 8) + std::string(8 << 20, 'x'));
+    const std::string notes = test::PngChunk("tEXt", std::string("Comment\0late", 12));
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"interlaced.png", FlatPng(40, 30, 2, 8, test::PngExtra::Interlaced)},
+             {"profile-of-2-MiB.png", WithChunks(rgb, profile, "")},
+             {"text-of-8-MiB.png", WithChunks(rgb, text, "")},
+             {"text-after-the-data.png", WithChunks(rgb, "", notes)},
+             {"data-in-18000-chunks.png", WithChunks(rgb, "", "", 18000)},
+             {"transparency.png", FlatPng(40, 30, 2, 8, test::PngExtra::Transparency)}}) {
+        std::ofstream(Path(name.c_str()), std::ios::binary) << bytes;
+        const auto photo = LoadPaddedPhoto(Path(name.c_str()), false);
+        EXPECT_EQ(LastPhotoStatus, Gdiplus::Ok) << name;
+        EXPECT_EQ(photo->Width() * photo->Height(), 40u * 30u) << name;
+        EXPECT_TRUE(Near(PixelOf(*photo, 20, 15), RGB(200, 120, 40))) << name;
+    }
 }
 
 TEST_F(PhotoFiles, APanoramaIsReducedOntoItsCanvasWithItsOwnColours)

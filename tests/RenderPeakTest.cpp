@@ -109,6 +109,10 @@ TEST_F(RenderPeaks, PngOfEveryDepth)
     ExpectWithinModel("grey-alpha.png", FlatPng(PhotoWidth, PhotoHeight, 4, 8));
     ExpectWithinModel("palette.png", FlatPng(PhotoWidth, PhotoHeight, 3, 8));
     ExpectWithinModel("palette-4-bit.png", FlatPng(PhotoWidth, PhotoHeight, 3, 4));
+    // A transparency chunk widens each to 32-bit colour with alpha.
+    ExpectWithinModel("rgb-transparency.png", FlatPng(PhotoWidth, PhotoHeight, 2, 8, PngExtra::Transparency));
+    ExpectWithinModel("grey-16-bit-transparency.png", FlatPng(PhotoWidth, PhotoHeight, 0, 16, PngExtra::Transparency));
+    ExpectWithinModel("palette-transparency.png", FlatPng(PhotoWidth, PhotoHeight, 3, 8, PngExtra::Transparency));
 }
 
 TEST_F(RenderPeaks, BmpAndGif)

@@ -36,6 +36,8 @@ int main(int argc, char** argv)
         {"pages.tif", pages.Bytes()},
         {"oriented.tif", oriented.Bytes()},
         {"png.ico", Ico(0, 0, Png(256, 256))},
+        {"text.png", Png(64, 48) + PngChunk("tEXt", std::string("Title\0t", 7)) + PngChunk("IEND", "")},
+        {"text-png.ico", Ico(0, 0, FlatPng(8, 6, 3, 4) + PngChunk("zTXt", std::string("k\0\0", 3)))},
         {"dib.ico", Ico(16, 16, IconDib(16, 32))},
         {"bounds.emf", Emf(99, 49, 2540, 1270)},
         {"placeable.wmf", Wmf(1440, 720, 1440)},
