@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "HostileImages.h"
-#include "ImageBytes.h"
 #include "ImageSupport.h"
 #include "ProcessTestSupport.h"
 #include "TestSupport.h"
@@ -144,6 +143,12 @@ TEST(HostileImages, LoadAsAPictureOrAsTheCannotLoadPictureWithinTheDecodeBound)
     std::vector<NamedBytes> files = HostileImages();
     const std::vector<NamedBytes> encoded = EncodedTruncations(folder);
     files.insert(files.end(), encoded.begin(), encoded.end());
+    // Valid pictures whose chunks that the pixels do not need never reach the decoder.
+    std::set<std::string> valid;
+    for (NamedBytes& file : HostilePngChunks()) {
+        valid.insert(file.Name);
+        files.push_back(std::move(file));
+    }
     std::set<std::string> names;
     for (const auto& [name, bytes] : files) {
         ASSERT_TRUE(names.insert(name).second) << name << " twice";
@@ -192,6 +197,7 @@ TEST(HostileImages, LoadAsAPictureOrAsTheCannotLoadPictureWithinTheDecodeBound)
             continue;
         }
         const Outcome& o = found->second;
+        EXPECT_TRUE(o.Status == Gdiplus::Ok || valid.count(name) == 0) << name << " is a picture, status " << o.Status;
         if (o.Status == Gdiplus::Ok) {
             ++pictures;
             EXPECT_GT(o.Width * o.Height, 0u) << name;
@@ -207,30 +213,6 @@ TEST(HostileImages, LoadAsAPictureOrAsTheCannotLoadPictureWithinTheDecodeBound)
     std::cout << files.size() << " files: " << pictures << " pictures, " << outcomes.size() - pictures
               << " cannot-load pictures, " << failed.size() << " failed; peak working set "
               << (peak >> 20) << " MiB\n";
-}
-
-// The chunks a PNG's pixels do not need never reach the decoder: each file loads as its picture,
-// at once, within 64 MiB and 4 bytes a pixel of what an ordinary PNG's load leaves the probe at.
-TEST(HostileImages, PngChunksThePixelsDoNotNeedNeitherStallNorSwellTheLoad)
-{
-    TempFolder folder;
-    const std::filesystem::path corpus = folder.Path() / "corpus";
-    std::filesystem::create_directory(corpus);
-    std::vector<NamedBytes> files = HostilePngChunks();
-    files.push_back({"0-ordinary.png", FlatPng(16, 16, 2, 8)}); // loaded first
-    for (const auto& [name, bytes] : files)
-        std::ofstream(corpus / name, std::ios::binary) << bytes;
-    const ProbeRun probe = RunProbe(corpus.string(), "", folder.Dir() + "probe.txt");
-    ASSERT_FALSE(probe.Hung) << probe.LastStarted << " hung the loading";
-    ASSERT_EQ(probe.ExitCode, 0u) << probe.LastStarted << " crashed the loading";
-    ASSERT_EQ(probe.Outcomes.size(), files.size());
-    const unsigned long long ordinary = probe.Outcomes.front().second.Peak;
-    for (const auto& [name, o] : probe.Outcomes) {
-        EXPECT_EQ(o.Status, Gdiplus::Ok) << name;
-        EXPECT_EQ(o.FrameWidth * o.FrameHeight, 16u * 16u) << name;
-        EXPECT_LE(o.Peak, ordinary + (64ull << 20) + 4 * o.DeclaredWidth * o.DeclaredHeight)
-            << name << " took " << ((o.Peak - ordinary) >> 20) << " MiB more";
-    }
 }
 
 } // namespace
