@@ -116,9 +116,10 @@ std::optional<DeclaredPicture> DeclaredImage(ByteSource& bytes);
 std::optional<DeclaredSize> DeclaredImageFileSize(const std::string& fileName);
 std::optional<DeclaredPicture> DeclaredImageFile(const std::string& fileName);
 
-// The bytes to give a decoder of a PNG, or of an icon's PNG entries: without the chunks that the
-// pixels, their colour and their size as shown do not need (text, time, suggested palettes,
-// private and unknown chunks, a second chunk of a kind allowed once, anything after the end).
+// The bytes to give a decoder of a PNG, or of an icon's PNG entries: without the ancillary chunks
+// that the pixels, their colour and their size as shown do not need (text, time, suggested
+// palettes, private and unknown ones, a second chunk of a kind allowed once) and anything after
+// the end. Every critical chunk stays, so that what the decoder refuses it still refuses.
 // The platform's PNG reader reads every chunk it is given, one by one, and inflates compressed
 // text whole. Kept chunks stay whole, CRC and all, in their order. Nothing when nothing would be
 // left out, and for any other picture; empty for an icon whose entries overlap so that their
