@@ -777,6 +777,41 @@ StoredPixels TiffPixels(const TiffImage& image)
             clamped(image.Compression), 1, chunk};
 }
 
+// The fields of a directory of count entries that size the decoder's buffers; nothing where one
+// of them is no integer or the size is not given.
+std::optional<TiffImage> ReadTiffImage(TiffFields& fields, std::uint64_t directory, std::uint16_t count)
+{
+    TiffImage image;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t entry = directory + 2 + 12 * std::uint64_t{i};
+        const std::uint16_t tag = fields.U16(entry);
+        std::uint64_t* field = nullptr;
+        switch (tag) {
+        case 256: field = &image.Width; image.HasWidth = true; break;
+        case 257: field = &image.Height; image.HasHeight = true; break;
+        case 258: field = &image.BitsPerSample; break;
+        case 259: field = &image.Compression; break;
+        case 262: image.Palette = image.Palette || fields.Value(entry) == 3; break;
+        case 277: field = &image.Samples; break;
+        case 278: field = &image.RowsPerStrip; break;
+        case 284: field = &image.Planar; break;
+        case 322: field = &image.TileWidth; break;
+        case 323: field = &image.TileLength; break;
+        default: break;
+        }
+        if (!field)
+            continue;
+        const std::optional<std::uint64_t> value = fields.Value(entry);
+        if (!value)
+            return std::nullopt;
+        // A tag given twice counts with its larger value; rows per strip replace the default.
+        *field = tag == 278 && *field == UINT32_MAX ? *value : std::max(*field, *value);
+    }
+    if (!image.HasWidth || !image.HasHeight)
+        return std::nullopt;
+    return image;
+}
+
 // Every directory of the chain, each read once; the size is the largest width and height of
 // any of them. A chain that points back at a directory read before, or at a directory that is
 // not there at all, ends there for the decoder as well.
@@ -800,34 +835,10 @@ Size TiffSize(FieldReader& in, bool bigEndian, StoredPixels& pixels)
         // The decoder reads every entry, known or not: values that do not fit make the file damaged.
         if (!fields.ValuesInside(directory, count, length))
             return std::nullopt;
-        TiffImage image;
-        for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
-            const std::uint64_t entry = directory + 2 + 12 * std::uint64_t{i};
-            const std::uint16_t tag = fields.U16(entry);
-            std::uint64_t* field = nullptr;
-            switch (tag) {
-            case 256: field = &image.Width; image.HasWidth = true; break;
-            case 257: field = &image.Height; image.HasHeight = true; break;
-            case 258: field = &image.BitsPerSample; break;
-            case 259: field = &image.Compression; break;
-            case 262: image.Palette = image.Palette || fields.Value(entry) == 3; break;
-            case 277: field = &image.Samples; break;
-            case 278: field = &image.RowsPerStrip; break;
-            case 284: field = &image.Planar; break;
-            case 322: field = &image.TileWidth; break;
-            case 323: field = &image.TileLength; break;
-            default: break;
-            }
-            if (!field)
-                continue;
-            const std::optional<std::uint64_t> value = fields.Value(entry);
-            if (!value)
-                return std::nullopt;
-            // A tag given twice counts with its larger value; rows per strip replace the default.
-            *field = tag == 278 && *field == UINT32_MAX ? *value : std::max(*field, *value);
-        }
-        if (!in.Ok() || !image.HasWidth || !image.HasHeight)
+        const std::optional<TiffImage> read = ReadTiffImage(fields, directory, count);
+        if (!read || !in.Ok())
             return std::nullopt;
+        const TiffImage& image = *read;
         size.Width = std::max(size.Width, image.Width);
         size.Height = std::max(size.Height, image.Height);
         if (seen.size() == 1)
