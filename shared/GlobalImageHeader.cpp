@@ -54,6 +54,7 @@
 #include <bitset>
 #include <cstring>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace lumetta {
@@ -281,6 +282,8 @@ bool PixelChunks(std::string_view png, std::string* out)
             out->append(bytes);
     };
     keep(png.substr(0, PngSignature.size()));
+    MemorySource source(png);
+    FieldReader in(source);
     std::bitset<PngChunksKeptOnce.size()> seen;
     bool dropped = false;
     std::size_t pos = PngSignature.size();
@@ -289,9 +292,7 @@ bool PixelChunks(std::string_view png, std::string* out)
             keep(png.substr(pos));
             return dropped;
         }
-        std::uint64_t length = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            length = length << 8 | static_cast<std::uint8_t>(png[pos + i]);
+        const std::uint64_t length = in.U32(pos, true);
         const std::string_view type = png.substr(pos + 4, 4);
         const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(lengthAndType + length + crc, png.size() - pos));
         bool kept = type[0] < 'a' || type[0] > 'z';
@@ -411,15 +412,47 @@ int JpegScansWithin(std::uint64_t pixels)
     return static_cast<int>(pixels == 0 ? scanLimit : std::min(scanLimit, scanPixelLimit / pixels));
 }
 
-// The first frame header, then every scan to the end of the picture. Bytes between segments are
-// skipped as the decoder skips them, within a budget, until the frame header; after it, the
-// entropy-coded data runs to the next marker. A scan or the end of the picture before any frame
-// header means no size; a file that ends early keeps the size it declared. The first Exif segment
-// before the scans gives the orientation.
-Size WalkJpeg(FieldReader& in, JpegFrame& frame)
+// A marker, and the position just after it.
+struct JpegMarker {
+    std::uint8_t Code = 0;
+    std::uint64_t After = 0;
+};
+
+// The next marker from pos. Before the frame header (no size yet) bytes between segments are
+// skipped as the decoder skips them, within a budget that stray counts; after it, the
+// entropy-coded data runs to the next marker. Where the walk ends instead, the size it ends with.
+std::variant<JpegMarker, Size> NextJpegMarker(FieldReader& in, std::uint64_t pos, const Size& size, std::uint64_t& stray)
 {
     constexpr std::uint64_t strayBudget = 1 << 20;
     constexpr std::uint64_t walkLimit = std::uint64_t{1} << 30;
+    if (!size) {
+        while (in.U8(pos) != 0xFF) {
+            if (!in.Ok() || ++stray > strayBudget)
+                return Size();
+            ++pos;
+        }
+    } else {
+        const std::optional<std::uint64_t> found = in.Find(pos, walkLimit, 0xFF);
+        if (!found)
+            return in.Has(std::max(pos, walkLimit)) ? Refused(size->Width, size->Height) : size; // too long, or the end
+        pos = *found;
+    }
+    std::uint8_t code = 0xFF;
+    while (code == 0xFF) { // fill bytes
+        if (!size && ++stray > strayBudget)
+            return Size();
+        code = in.U8(++pos);
+        if (!in.Ok())
+            return size;
+    }
+    return JpegMarker{code, pos + 1};
+}
+
+// The first frame header, then every scan to the end of the picture. A scan or the end of the
+// picture before any frame header means no size; a file that ends early keeps the size it
+// declared. The first Exif segment before the scans gives the orientation.
+Size WalkJpeg(FieldReader& in, JpegFrame& frame)
+{
     constexpr int segmentLimit = 1 << 16;
     Size size;
     int& scans = frame.Scans;
@@ -427,27 +460,11 @@ Size WalkJpeg(FieldReader& in, JpegFrame& frame)
     std::uint64_t pos = 2, stray = 0;
     std::optional<std::uint8_t> orientation;
     for (;;) {
-        if (!size) {
-            while (in.U8(pos) != 0xFF) {
-                if (!in.Ok() || ++stray > strayBudget)
-                    return std::nullopt;
-                ++pos;
-            }
-        } else {
-            const std::optional<std::uint64_t> marker = in.Find(pos, walkLimit, 0xFF);
-            if (!marker)
-                return in.Has(std::max(pos, walkLimit)) ? Refused(size->Width, size->Height) : size; // too long, or the end
-            pos = *marker;
-        }
-        std::uint8_t marker = 0xFF;
-        while (marker == 0xFF) { // fill bytes
-            if (!size && ++stray > strayBudget)
-                return std::nullopt;
-            marker = in.U8(++pos);
-            if (!in.Ok())
-                return size;
-        }
-        ++pos;
+        const std::variant<JpegMarker, Size> next = NextJpegMarker(in, pos, size, stray);
+        if (const Size* end = std::get_if<Size>(&next))
+            return *end;
+        const std::uint8_t marker = std::get<JpegMarker>(next).Code;
+        pos = std::get<JpegMarker>(next).After;
         // Stuffed zeros and restart markers inside a scan, and markers without a length.
         const bool standalone = marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7);
         if (standalone)

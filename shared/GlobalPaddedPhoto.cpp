@@ -92,13 +92,11 @@ std::size_t HalvedCopyLevel(double footprintX, double footprintY, std::size_t co
     return level;
 }
 
-void PackRowOverWhite(std::uint8_t* row, std::uint32_t width, bool alpha)
+void RowOverWhite(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, bool alpha)
 {
-    // Front to back: a pixel's 3 bytes never reach past the start of the next pixel's 4.
-    for (std::uint32_t x = 0; x < width; ++x) {
-        const std::uint8_t* from = row + std::size_t{4} * x;
+    // Front to back: in the same bytes, a pixel's 3 never reach past the start of the next one's 4.
+    for (std::uint32_t x = 0; x < width; ++x, from += 4, to += 3) {
         const std::uint8_t b = from[0], g = from[1], r = from[2], a = alpha ? from[3] : 255;
-        std::uint8_t* to = row + std::size_t{3} * x;
         to[0] = BlendOver(b, a, 255);
         to[1] = BlendOver(g, a, 255);
         to[2] = BlendOver(r, a, 255);
@@ -135,28 +133,23 @@ void TPaddedPhoto::ReadPixels()
     if (!decoded_ || decoded_->GetLastStatus() != Gdiplus::Ok)
         throw ui::GraphicsError("The photo cannot be read");
     const auto width = static_cast<INT>(decoded_->GetWidth()), height = static_cast<INT>(decoded_->GetHeight());
-    // A 24-bit photo (every JPEG) is read where the decoder left it: no copy of its pixels.
-    if (decoded_->GetPixelFormat() == PixelFormat24bppRGB) {
-        const Gdiplus::Rect all(0, 0, width, height);
-        if (decoded_->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat24bppRGB, &locked_) != Gdiplus::Ok)
-            throw ui::GraphicsError("The photo cannot be read");
-        isLocked_ = true;
-        pixels_ = {static_cast<const std::uint8_t*>(locked_.Scan0), locked_.Stride, locked_.Width, locked_.Height};
-        return;
-    }
-    // A 32-bit photo is made 24-bit over white in its own rows: a copy beside it would hold the
-    // photo at 7 bytes a pixel for a moment.
+    // A 24-bit photo (every JPEG) is read where the decoder left it, and a 32-bit one is made
+    // 24-bit over white in its own rows: no copy of its pixels (one beside a 32-bit photo would
+    // hold it at 7 bytes a pixel for a moment).
     const Gdiplus::PixelFormat format = decoded_->GetPixelFormat();
-    if (format == PixelFormat32bppRGB || format == PixelFormat32bppARGB) {
+    const bool packed = format == PixelFormat32bppRGB || format == PixelFormat32bppARGB;
+    if (format == PixelFormat24bppRGB || packed) {
         const Gdiplus::Rect all(0, 0, width, height);
-        if (decoded_->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, format, &locked_) !=
-            Gdiplus::Ok)
+        const UINT mode = packed ? Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead;
+        if (decoded_->LockBits(&all, mode, format, &locked_) != Gdiplus::Ok)
             throw ui::GraphicsError("The photo cannot be read");
         isLocked_ = true;
-        for (UINT y = 0; y < locked_.Height; ++y)
-            PackRowOverWhite(static_cast<std::uint8_t*>(locked_.Scan0) + static_cast<std::ptrdiff_t>(y) * locked_.Stride,
-                             locked_.Width, format == PixelFormat32bppARGB);
-        pixels_ = {static_cast<const std::uint8_t*>(locked_.Scan0), locked_.Stride, locked_.Width, locked_.Height};
+        auto* rows = static_cast<std::uint8_t*>(locked_.Scan0);
+        for (UINT y = 0; packed && y < locked_.Height; ++y) {
+            std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * locked_.Stride;
+            RowOverWhite(row, row, locked_.Width, format == PixelFormat32bppARGB);
+        }
+        pixels_ = {rows, locked_.Stride, locked_.Width, locked_.Height};
         return;
     }
     // Any other format is made 24-bit over white, a band of rows at a time so that the platform's
@@ -168,15 +161,9 @@ void TPaddedPhoto::ReadPixels()
         Gdiplus::BitmapData data{};
         if (decoded_->LockBits(&band, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
             throw ui::GraphicsError("The photo cannot be read");
-        for (INT y = 0; y < band.Height; ++y) {
-            const auto* from = static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
-            std::uint8_t* to = own_.Row(static_cast<std::uint32_t>(top + y));
-            for (INT x = 0; x < width; ++x, from += 4, to += 3) {
-                const unsigned alpha = from[3];
-                for (int c = 0; c < 3; ++c)
-                    to[c] = BlendOver(from[c], alpha, 255);
-            }
-        }
+        for (INT y = 0; y < band.Height; ++y)
+            RowOverWhite(static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride,
+                         own_.Row(static_cast<std::uint32_t>(top + y)), static_cast<std::uint32_t>(width), true);
         decoded_->UnlockBits(&data);
     }
     decoded_.reset();

@@ -54,8 +54,8 @@ struct TUprightAxes {
 TUprightAxes UprightAxes(PhotoTurn turn);
 
 // A row of width 32-bit pixels (blue, green, red, alpha or unused) made a row of 24-bit pixels over
-// white in the same bytes, from its start.
-void PackRowOverWhite(std::uint8_t* row, std::uint32_t width, bool alpha);
+// white at to, which may be from itself.
+void RowOverWhite(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, bool alpha);
 
 // Halving stops before a side would fall under this.
 inline constexpr std::uint32_t HalvedCopyMinSide = 16;
